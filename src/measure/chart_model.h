@@ -2,6 +2,7 @@
 // Our chart: every point lives here, in X order; the on-screen view only ever
 // gets a min/max-per-pixel-column copy of the visible range, so adding a point
 // costs the same at a million points as at a thousand.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,15 +16,15 @@ namespace pom {
 
 class ChartModel final : public Chart {
 public:
-    ChartModel();
+    ChartModel() = default;
 
     std::string title() override { return m_title; }
     void setTitle(const std::string& firstLine) override;
 
     bool bottomAutomatic() override { return m_automatic; }
     void setBottomAutomatic(bool on) override;
-    double bottomMinimum() override;
-    double bottomMaximum() override;
+    double bottomMinimum() override { return bottomRange().first; }
+    double bottomMaximum() override { return bottomRange().second; }
     void setBottomMinimum(double value) override;
     void setBottomMaximum(double value) override;
 
@@ -39,7 +40,8 @@ public:
 
     // For the view and for tests.
     const std::vector<ChartPoint>& points() const { return m_points; }
-    // The bottom axis range as shown: the data's extent while automatic.
+    // The bottom axis range as shown: the data's extent while automatic
+    // (0 and 0 without points).
     std::pair<double, double> bottomRange() const;
     // Min and max Y of the points with X in [xMin, xMax]; nullopt when none.
     std::optional<std::pair<double, double>> yRange(double xMin, double xMax) const;
@@ -52,9 +54,26 @@ public:
     void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
 private:
+    // Indices of the lowest and the highest point of a range.
+    struct Extremes {
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+    };
+
     void changed();
+    std::size_t firstIndexAtOrAfter(double x) const;
+    std::size_t firstIndexAfter(double x) const;
+    Extremes pick(Extremes a, Extremes b) const;
+    // Element index of a pyramid level (0: the points themselves).
+    Extremes element(std::size_t level, std::size_t index) const;
+    Extremes scan(std::size_t level, std::size_t first, std::size_t last) const;
     void rebuildSummaries(std::size_t fromIndex);
-    std::pair<double, double> yRangeOfIndices(std::size_t first, std::size_t last) const;
+    // Extremes of the points first..last-1 (a non-empty range).
+    Extremes extremesOf(std::size_t first, std::size_t last) const;
+    Extremes extremesAt(std::size_t level, std::size_t first, std::size_t last) const;
+    void appendColumn(std::vector<ChartPoint>& out, std::size_t first, std::size_t last) const;
+    void appendColumns(std::vector<ChartPoint>& out, std::size_t first, std::size_t last,
+                       double xMin, double xMax, std::size_t columns) const;
 
     std::string m_title = "Wykres temperatury";
     bool m_automatic = true;
@@ -63,8 +82,10 @@ private:
     Colour m_colour = colours::Red;
     bool m_active = true;
     std::vector<ChartPoint> m_points;
-    // Min/max Y per block of points, for fast range queries.
-    std::vector<std::pair<double, double>> m_blocks;
+    // A pyramid of summaries: level k holds the extremes of blocks of
+    // BlockSize elements of level k-1 (level 0: of the points themselves),
+    // so any range is answered from O(BlockSize * levels) entries.
+    std::vector<std::vector<Extremes>> m_levels;
     std::function<void()> m_listener;
 };
 
