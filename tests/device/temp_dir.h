@@ -1,0 +1,21 @@
+#pragma once
+// A fresh folder under /tmp for one test, removed with everything in it.
+#include <string>
+
+namespace pom::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace pom::test
