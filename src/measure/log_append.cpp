@@ -61,6 +61,13 @@ void LogAppend::close()
 {
     attempt([&] {
         m_log.LogFile.flush();
+        if (!m_log.LogFile.isStillNamed()) {
+            // Deleted or replaced while the line went in: the line is in no
+            // file anyone can read, so it is held like any failed line. The
+            // size noted at open is not this file's: nothing may be cut.
+            m_sizeBefore.reset();
+            raiseIoError(io::FileNotFound);
+        }
         m_log.LogFile.close();
     });
 }

@@ -119,6 +119,11 @@ void TextFile::flush()
     fileio::syncFile(m_fd);
 }
 
+bool TextFile::isStillNamed() const
+{
+    return m_fd >= 0 && fileio::isSameFile(m_fd, m_name);
+}
+
 void TextFile::close()
 {
     if (m_mode == Mode::Closed)

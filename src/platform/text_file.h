@@ -54,6 +54,9 @@ public:
     // this raises.
     void close();
     bool isOpen() const noexcept { return m_fd >= 0; }
+    // Whether the open file still goes by its name: false once another
+    // program deleted it, or put another file in its place, while it was open.
+    bool isStillNamed() const;
 
 private:
     enum class Mode { Closed, Reading, Writing };

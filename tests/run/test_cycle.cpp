@@ -206,6 +206,43 @@ TEST_F(Cycle, ALogThatCannotBeOpenedHoldsTheLineAndWritesItOnResume)
     EXPECT_EQ(chart.pointCount(), 0u);               // plotting is off
 }
 
+// Edit3 is written between the line and the close, so deleting or replacing
+// the log there is another program acting while the log is open.
+TEST_F(Cycle, ALogDeletedOrReplacedWhileOpenHoldsTheLineAndCutsNoOtherFile)
+{
+    connect(test::answer("+0023.5\r"));
+    run(1);
+    const std::string theirs = "another program's file, longer than our one line\r\n";
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        controls.setText(Ctl::Edit3, "");  // so that the cycle's value is a change
+        controls.onChange = [&](Ctl c) {
+            if (c != Ctl::Edit3)
+                return;
+            fs::remove(log.LogFileName);
+            if (replaced)
+                std::ofstream(log.LogFileName, std::ios::binary) << theirs;
+            controls.onChange = nullptr;
+        };
+        std::vector<std::string> reported;
+        logFailed = [&](const std::string& message) {
+            reported.push_back(message);
+            if (!replaced)
+                std::ofstream(log.LogFileName, std::ios::app);  // the operator mends it
+            EXPECT_EQ(logLines().size(), replaced ? 1u : 0u);   // nothing cut, nothing added
+        };
+        const int held = samples.SampleCount + 1;
+        run(2);  // the second checkpoint is the resume
+        EXPECT_EQ(reported, std::vector<std::string>{"File not found"});
+        const auto lines = logLines();
+        ASSERT_EQ(lines.size(), replaced ? 2u : 1u);
+        if (replaced) {
+            EXPECT_EQ(lines[0] + "\n", theirs);
+        }
+        EXPECT_EQ(lines.back().substr(0, 2), std::to_string(held) + "\t");
+    }
+}
+
 TEST_F(Cycle, AnExitWhileHeldForTheLogEndsTheLoop)
 {
     connect(test::answer("+0023.5\r"));
