@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick python3-xlib
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin python3-xlib
   fonts-liberation2 locales
   desktop-file-utils appstream dbus dbus-daemon at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64-posix wine wine64  # the Windows cross build and its tests under Wine

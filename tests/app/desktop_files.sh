@@ -43,7 +43,9 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo release is not $version"
 size=$(identify -format '%wx%h' "$share/icons/hicolor/128x128/apps/$id.png")
 [ "$size" = 128x128 ] || fail "the PNG icon is $size"
-identify "$share/icons/hicolor/scalable/apps/$id.svg" >/dev/null || fail "the SVG icon does not read"
+svg_size=$(rsvg-convert "$share/icons/hicolor/scalable/apps/$id.svg" | identify -format '%wx%h' -) \
+  || fail "the SVG icon does not read"
+[ -n "$svg_size" ] || fail "the SVG icon renders empty"
 
 # The launcher, with a stand-in for the recorder that reports where it runs.
 bin=$prefix/launch/bin
