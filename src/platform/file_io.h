@@ -15,7 +15,7 @@ enum class OpenMode {
 
 // Writers hold the file exclusively: a second writer, in this process or
 // another, is refused with code 32; readers are let in. A refused writer
-// cuts nothing. A directory, FIFO or socket is refused with code 5, at once.
+// cuts nothing. A directory is refused with code 5.
 int openFile(const std::string& name, OpenMode mode);
 // Hands all bytes to the system.
 void writeAll(int fd, const char* data, std::size_t size);

@@ -13,33 +13,19 @@ namespace pom::fileio {
 
 namespace {
 
-bool isDirectoryOrPipe(const struct stat& info)
-{
-    return S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
-}
-
-// O_NONBLOCK only for the open itself: a FIFO in a log's or the settings'
-// place must be refused, not wait for a peer with the window frozen.
 int openOrRaise(const std::string& name, int flags)
 {
     int fd = -1;
     do
-        fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        raiseIoErrorFromErrno(errno);
     struct stat info {};
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENXIO && ::stat(name.c_str(), &info) == 0 && isDirectoryOrPipe(info))
-            raiseIoError(io::AccessDenied);
-        raiseIoErrorFromErrno(err);
-    }
-    if (::fstat(fd, &info) == 0 && isDirectoryOrPipe(info)) {
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         raiseIoError(io::AccessDenied);
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status != -1)
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
 

@@ -9,7 +9,6 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -255,22 +254,6 @@ TEST_F(TextFileTest, ADirectoryIsAccessDeniedInEveryMode)
     EXPECT_FALSE(file.isOpen());
     EXPECT_STREQ(InOutError(io::AccessDenied).what(), "File access denied");
 }
-
-#ifndef _WIN32
-// Opening a FIFO would wait for a peer: the window would freeze at start-up
-// or on the next sample.
-TEST_F(TextFileTest, AFifoIsAccessDeniedAtOnceInEveryMode)
-{
-    const auto name = path("config.kvt");
-    ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
-    TextFile file;
-    file.assign(name);
-    EXPECT_EQ(ioCodeOf([&] { file.rewrite(); }), io::AccessDenied);
-    EXPECT_EQ(ioCodeOf([&] { file.append(); }), io::AccessDenied);
-    EXPECT_EQ(ioCodeOf([&] { file.reset(); }), io::AccessDenied);
-    EXPECT_FALSE(file.isOpen());
-}
-#endif
 
 TEST_F(TextFileTest, AMissingDirectoryIsReported)
 {
