@@ -418,6 +418,10 @@ TEST_F(TextFileTest, Win32WhileWeWriteOthersMayReadButNotWrite)
     EXPECT_NE(ReadFile(reader, bytes, sizeof bytes, &got, nullptr), 0);
     EXPECT_EQ(std::string(bytes, got), "1\t12:00:00\t+0023.5\r\n");
     CloseHandle(reader);
+
+    // Nor delete it: the log cannot vanish from under a line going in.
+    EXPECT_EQ(DeleteFileW((m_dir / "zrx1.txt").wstring().c_str()), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     log.close();
 }
 

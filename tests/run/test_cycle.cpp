@@ -210,6 +210,9 @@ TEST_F(Cycle, ALogThatCannotBeOpenedHoldsTheLineAndWritesItOnResume)
 // the log there is another program acting while the log is open.
 TEST_F(Cycle, ALogDeletedOrReplacedWhileOpenHoldsTheLineAndCutsNoOtherFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses to delete a file we hold open (text_file_test)";
+#endif
     connect(test::answer("+0023.5\r"));
     run(1);
     const std::string theirs = "another program's file, longer than our one line\r\n";
