@@ -2,14 +2,15 @@
 #   start_own_display [screen]
 # which starts Xvfb on a display number that Xvfb picks and reports itself
 # (-displayfd), so that two tests starting at once never end up on one
-# server, and exports DISPLAY. On exit the processes listed in $to_end and
-# Xvfb are ended and the directory removed.
+# server, and exports DISPLAY. On exit the processes listed in $to_end, the
+# program under test ($app_pid, when set) and Xvfb are ended and the directory
+# removed.
 
 work=$(mktemp -d)
 xvfb_pid=""
 to_end=()
 cleanup() {
-  for pid in "${to_end[@]}" "$xvfb_pid"; do
+  for pid in "${to_end[@]}" "${app_pid:-}" "$xvfb_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
