@@ -1,8 +1,9 @@
 // The Win32 serial layer under the channel, against simulated thermometers.
 // The ports come from the environment: POM_SIM_PORT answers "+0023.5" CR like
 // a KVT-4xx and records what it receives into POM_SIM_RECORD; POM_SIM_LONG_PORT
-// answers 80 bytes. serial_on_wine.sh sets them up under Wine; without them
-// the tests are skipped.
+// answers 80 bytes; POM_SIM_VANISH_PORT can be unplugged and plugged back in.
+// serial_on_wine.sh sets them up under Wine; without them the tests are
+// skipped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +69,15 @@ protected:
         return ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65);
     }
 
+    // The line settings the port reports now.
+    Dcb appliedSettings()
+    {
+        Dcb dcb{};
+        dcb.DCBlength = sizeof dcb;
+        EXPECT_TRUE(m_port->getCommState(m_ch.PortHandle, dcb));
+        return dcb;
+    }
+
     std::string reply(std::size_t count) const
     {
         return std::string(m_ch.RxBuffer.begin(), m_ch.RxBuffer.begin() + static_cast<std::ptrdiff_t>(count));
@@ -85,9 +95,7 @@ TEST_F(SerialWin32, OpenPortAppliesTheLineSettings)
     EXPECT_NE(m_ch.PortHandle, 0u);
     EXPECT_NE(m_ch.PortHandle, InvalidHandle);
 
-    Dcb applied{};
-    applied.DCBlength = sizeof applied;
-    ASSERT_TRUE(m_port->getCommState(m_ch.PortHandle, applied));
+    const Dcb applied = appliedSettings();
     EXPECT_EQ(applied.BaudRate, 2400u);
     EXPECT_EQ(applied.ByteSize, 8u);
     EXPECT_EQ(applied.Parity, 0u);
@@ -200,6 +208,74 @@ TEST_F(SerialWin32, DiscoveryFindsTheThermometer)
     EXPECT_EQ(controls.text(Ctl::OpenComm), "&Mierz");
     EXPECT_EQ(m_ch.PortName, "\\\\.\\COM" + std::to_string(m_number));
     EXPECT_TRUE(frozen);
+}
+
+// The thermometer named by POM_SIM_VANISH_PORT, which serial_on_wine.sh lets
+// the test unplug and plug back in: commands go into a file that is fed to the
+// simulator as they come, and the simulator says what it did in its log.
+class PluggableThermometer {
+public:
+    bool present() const { return m_port.has_value() && m_commands != nullptr && m_log != nullptr; }
+    std::int32_t port() const { return *m_port; }
+
+    void command(const std::string& line) const { std::ofstream(m_commands, std::ios::app) << line << '\n'; }
+    // Until the log holds `count` lines that start with `said`.
+    bool waitUntilSaid(const std::string& said, int count) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            std::ifstream in(m_log);
+            int seen = 0;
+            for (std::string line; std::getline(in, line);)
+                seen += line.starts_with(said) ? 1 : 0;
+            if (seen >= count)
+                return true;
+            waitMs(50);
+        }
+        return false;
+    }
+
+private:
+    std::optional<std::int32_t> m_port = portFromEnvironment("POM_SIM_VANISH_PORT");
+    const char* m_commands = std::getenv("POM_SIM_COMMANDS");
+    const char* m_log = std::getenv("POM_SIM_VANISH_LOG");
+};
+
+TEST_F(SerialWin32, AnUnpluggedAdapterIsACycleWithoutReplyUntilItComesBackUnderItsName)
+{
+    const PluggableThermometer thermometer;
+    if (!thermometer.present())
+        GTEST_SKIP() << "POM_SIM_VANISH_PORT names no simulated thermometer";
+    ASSERT_TRUE(OpenPort(m_ch, *m_port, thermometer.port()));
+    const SerialHandle handle = m_ch.PortHandle;
+    ASSERT_EQ(queryAndRead(DiscoveryReplyWaitMs), 1);
+
+    thermometer.command("vanish");
+    ASSERT_TRUE(thermometer.waitUntilSaid("ok vanish", 1));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        const auto start = std::chrono::steady_clock::now();
+        copyText(m_ch.TxBuffer, QueryCommand);
+        SendCommand(m_ch, *m_port);  // its three writes fail, or go nowhere
+        EXPECT_EQ(ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+
+    thermometer.command("return");
+    ASSERT_TRUE(thermometer.waitUntilSaid("ready", 2));
+    // Reopened at most once a second: a few cycles, then a reply again.
+    std::int32_t replied = 0;
+    for (int cycle = 0; cycle < 6 && replied == 0; ++cycle) {
+        copyText(m_ch.TxBuffer, QueryCommand);
+        SendCommand(m_ch, *m_port);
+        waitMs(DiscoveryReplyWaitMs);
+        replied = ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65);
+    }
+    ASSERT_EQ(replied, 1);
+    EXPECT_EQ(reply(m_ch.BytesRead), "+0023.5\r");
+    EXPECT_EQ(m_ch.PortHandle, handle);
+
+    // Set up again as the channel left it.
+    EXPECT_EQ(appliedSettings().BaudRate, 2400u);
+    EXPECT_EQ(appliedSettings().ByteSize, 8u);
 }
 
 } // namespace
