@@ -60,11 +60,17 @@ protected:
             m_port->closeHandle(m_ch.PortHandle);
     }
 
+    // The query as the channel sends it: 0 when it went out.
+    std::int32_t sendQuery()
+    {
+        copyText(m_ch.TxBuffer, QueryCommand);
+        return SendCommand(m_ch, *m_port);
+    }
+
     // The channel's calling order, with the caller's wait before the read.
     std::int32_t queryAndRead(int waitBeforeReadMs)
     {
-        copyText(m_ch.TxBuffer, QueryCommand);
-        EXPECT_EQ(SendCommand(m_ch, *m_port), 0);
+        EXPECT_EQ(sendQuery(), 0);
         waitMs(waitBeforeReadMs);
         return ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65);
     }
@@ -253,8 +259,7 @@ TEST_F(SerialWin32, AnUnpluggedAdapterIsACycleWithoutReplyUntilItComesBackUnderI
     ASSERT_TRUE(thermometer.waitUntilSaid("ok vanish", 1));
     for (int cycle = 0; cycle < 3; ++cycle) {
         const auto start = std::chrono::steady_clock::now();
-        copyText(m_ch.TxBuffer, QueryCommand);
-        SendCommand(m_ch, *m_port);  // its three writes fail, or go nowhere
+        sendQuery();  // its three writes fail, or go nowhere
         EXPECT_EQ(ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
@@ -264,8 +269,7 @@ TEST_F(SerialWin32, AnUnpluggedAdapterIsACycleWithoutReplyUntilItComesBackUnderI
     // Reopened at most once a second: a few cycles, then a reply again.
     std::int32_t replied = 0;
     for (int cycle = 0; cycle < 6 && replied == 0; ++cycle) {
-        copyText(m_ch.TxBuffer, QueryCommand);
-        SendCommand(m_ch, *m_port);
+        sendQuery();  // fails until the reopen
         waitMs(DiscoveryReplyWaitMs);
         replied = ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65);
     }
@@ -274,8 +278,9 @@ TEST_F(SerialWin32, AnUnpluggedAdapterIsACycleWithoutReplyUntilItComesBackUnderI
     EXPECT_EQ(m_ch.PortHandle, handle);
 
     // Set up again as the channel left it.
-    EXPECT_EQ(appliedSettings().BaudRate, 2400u);
-    EXPECT_EQ(appliedSettings().ByteSize, 8u);
+    const Dcb applied = appliedSettings();
+    EXPECT_EQ(applied.BaudRate, 2400u);
+    EXPECT_EQ(applied.ByteSize, 8u);
 }
 
 } // namespace
