@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream dbus dbus-daemon at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64-posix wine wine64  # the Windows cross build and its tests under Wine
   clang libclang-rt-14-dev llvm
+  dpkg-dev file lintian man-db  # the Debian package (CPack, dpkg-shlibdeps) and its checks
 )
 
 missing=()
