@@ -28,7 +28,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # From dpkg-shlibdeps: the libraries the recorder links, with versions.
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6printsupport6 \
-           qt6-qpa-plugins; do
+           qt6-qpa-plugins fonts-liberation2; do
   [[ ", $depends," == *", $lib "[\(,]* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib"
 done
 [ "$(field Description | sed -n 1p)" != "" ] && [ "$(field Description | wc -l)" -gt 2 ] \
@@ -47,8 +47,8 @@ done
 awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents" || fail "files not owned by root"
 
 # --- lintian: no errors and no warnings ---
-lintian --info "$deb" 2>/dev/null | tee "$work/lintian" || true
-! grep -E '^[EW]: ' "$work/lintian" || fail "lintian"
+lintian --info --fail-on error,warning "$deb" 2>"$work/lintian.err" \
+  || { grep -v 'running with root privileges' "$work/lintian.err" || true; fail "lintian"; }
 
 # --- The unpacked files ---
 root=$work/root
