@@ -63,7 +63,7 @@ void TForm1::Otwrz1Click()
 
 void TForm1::Zapisz1Click()
 {
-    SaveLogAs(m_state, m_services.dialogs, *m_controls);
+    SaveLogAs(m_state, m_services.dialogs, *m_controls, m_services.clock, m_services.formats);
 }
 
 void TForm1::Button1Click()
