@@ -51,6 +51,8 @@ private slots:
     void cleanup();
     void vanishedThermometerBeepsEveryCycleAndRecordingGoesOnWhenItReturns();
     void deletedLogHoldsTheWindowUntilResumed();
+    void deletedLogIsStartedAgainWithItsHeader_data();
+    void deletedLogIsStartedAgainWithItsHeader();
     void unreadableSettingsEndStartUp_data();
     void unreadableSettingsEndStartUp();
     void unwritableSettingsAreReported_data();
@@ -151,6 +153,55 @@ void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
     QTRY_VERIFY_WITH_TIMEOUT(currentLog().counts.size() >= 2, 6000);
     press();
     const LogContents log = currentLog();
+    QCOMPARE(QString::fromStdString(log.fault), QString());
+    QCOMPARE(QString::fromStdString(countsProblem(log, held)), QString());
+    QCOMPARE(dialogs.shown.size(), shown);
+}
+
+void TestFaultWindow::deletedLogIsStartedAgainWithItsHeader_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("resume") << false;
+    QTest::newRow("Zapisuj jako, then resume") << true;
+}
+
+// Nobody has to make the file again by hand: a resume, or Save as, starts a
+// new log with the header as discovery wrote it, then the held line.
+void TestFaultWindow::deletedLogIsStartedAgainWithItsHeader()
+{
+    QFETCH(bool, saveAs);
+    m_fx->services.port.add(7, answer("+0023.5\r"));
+    m_form = std::make_unique<TForm1>(m_fx->services.form());
+    FakeDialogs& dialogs = m_fx->services.dialogs;
+    press();
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(currentLog().counts.size() >= 1, 5000);
+    press();
+    const std::string header = readBytes("zrx1.txt").substr(0, readBytes("zrx1.txt").find("\r\n\r\n") + 4);
+    QVERIFY(QFile::remove("zrx1.txt"));
+    press();
+    QTRY_COMPARE_WITH_TIMEOUT(caption(), QStringLiteral("&Wznów"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.back().kind, std::string("error"), 1000);
+    QCOMPARE(dialogs.shown.back().text, std::string("File not found."));
+    const int held = m_form->state().SampleCount;
+    const std::size_t shown = dialogs.shown.size();
+
+    std::string logName = "zrx1.txt";
+    if (saveAs) {
+        logName = (QDir::currentPath() + "/nowy.txt").toStdString();
+        dialogs.nextSave = logName;
+        m_form->Zapisz1Click();
+        QCOMPARE(dialogs.shown.size(), shown);
+        QCOMPARE(m_form->state().LogFileName, logName);
+        QCOMPARE(readBytes(logName), header);
+    }
+    press();
+    QCOMPARE(caption(), QStringLiteral("&Wstrzymaj"));
+    QTRY_VERIFY_WITH_TIMEOUT(readLog(logName).counts.size() >= 2, 6000);
+    press();
+    const LogContents log = readLog(logName);
+    QCOMPARE(readBytes(logName).substr(0, header.size()), header);
+    QVERIFY(log.headed);
     QCOMPARE(QString::fromStdString(log.fault), QString());
     QCOMPARE(QString::fromStdString(countsProblem(log, held)), QString());
     QCOMPARE(dialogs.shown.size(), shown);
