@@ -61,6 +61,7 @@ private slots:
 private:
     void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
     QString caption() const { return m_form->OpenComm->text(); }
+    void recordThenDeleteTheLog(std::string& header);
 
     std::unique_ptr<AppFixture> m_fx;
     std::unique_ptr<TForm1> m_form;
@@ -122,7 +123,10 @@ void TestFaultWindow::vanishedThermometerBeepsEveryCycleAndRecordingGoesOnWhenIt
         QVERIFY2(std::stod(log.values[i]) > std::stod(log.values[i - 1]), log.values[i].c_str());
 }
 
-void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
+// Records a line, pauses, deletes the log and resumes: the failed line
+// holds the worker as a pause would, and says why. header: the log's first
+// two lines as discovery wrote them.
+void TestFaultWindow::recordThenDeleteTheLog(std::string& header)
 {
     m_fx->services.port.add(7, answer("+0023.5\r"));
     m_form = std::make_unique<TForm1>(m_fx->services.form());
@@ -131,14 +135,24 @@ void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
     press();
     QTRY_VERIFY_WITH_TIMEOUT(currentLog().counts.size() >= 1, 5000);
     press();
+    const std::string before = readBytes("zrx1.txt");
+    header = before.substr(0, before.find("\r\n\r\n") + 4);
     QVERIFY(QFile::remove("zrx1.txt"));
     press();
     QCOMPARE(caption(), QStringLiteral("&Wstrzymaj"));
 
-    // The failed line holds the worker as a pause would, and says why.
     QTRY_COMPARE_WITH_TIMEOUT(caption(), QStringLiteral("&Wznów"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.back().kind, std::string("error"), 1000);
     QCOMPARE(dialogs.shown.back().text, std::string("File not found."));
+}
+
+void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
+{
+    std::string header;
+    recordThenDeleteTheLog(header);
+    if (QTest::currentTestFailed())
+        return;
+    FakeDialogs& dialogs = m_fx->services.dialogs;
     QVERIFY(m_form->controls().enabled(Ctl::Plik1));
     const int held = m_form->state().SampleCount;
     const std::size_t shown = dialogs.shown.size();
@@ -170,19 +184,11 @@ void TestFaultWindow::deletedLogIsStartedAgainWithItsHeader_data()
 void TestFaultWindow::deletedLogIsStartedAgainWithItsHeader()
 {
     QFETCH(bool, saveAs);
-    m_fx->services.port.add(7, answer("+0023.5\r"));
-    m_form = std::make_unique<TForm1>(m_fx->services.form());
+    std::string header;
+    recordThenDeleteTheLog(header);
+    if (QTest::currentTestFailed())
+        return;
     FakeDialogs& dialogs = m_fx->services.dialogs;
-    press();
-    press();
-    QTRY_VERIFY_WITH_TIMEOUT(currentLog().counts.size() >= 1, 5000);
-    press();
-    const std::string header = readBytes("zrx1.txt").substr(0, readBytes("zrx1.txt").find("\r\n\r\n") + 4);
-    QVERIFY(QFile::remove("zrx1.txt"));
-    press();
-    QTRY_COMPARE_WITH_TIMEOUT(caption(), QStringLiteral("&Wznów"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.back().kind, std::string("error"), 1000);
-    QCOMPARE(dialogs.shown.back().text, std::string("File not found."));
     const int held = m_form->state().SampleCount;
     const std::size_t shown = dialogs.shown.size();
 
