@@ -51,7 +51,10 @@ public:
         TimePoint lastContact{};  // the loss, or the last reopen attempt
     };
 
-    explicit ReconnectTable(System system, std::function<TimePoint()> now = &std::chrono::steady_clock::now)
+    // now: the clock the reopen pause is counted on; tests pass their own.
+    explicit ReconnectTable(System system, std::function<TimePoint()> now = [] {
+        return std::chrono::steady_clock::now();
+    })
         : m_system(std::move(system)), m_now(std::move(now))
     {
     }
