@@ -48,7 +48,7 @@ QWidget* discoveryLabelPlace(Controls& controls)
 }
 
 DiscoveryProgress::DiscoveryProgress(Dialogs& dialogs, QWidget* over)
-    : m_dialogs(dialogs), m_over(over), m_busy(true)
+    : ForwardingDialogs(dialogs), m_over(over), m_busy(true)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -79,53 +79,6 @@ void DiscoveryProgress::finish()
     m_busy = false;
     delete m_label;
     QApplication::restoreOverrideCursor();
-}
-
-void DiscoveryProgress::message(const std::string& text, const std::string& title)
-{
-    finish();
-    m_dialogs.message(text, title);
-}
-
-void DiscoveryProgress::error(const std::string& text)
-{
-    finish();
-    m_dialogs.error(text);
-}
-
-void DiscoveryProgress::applicationError(const std::string& text)
-{
-    finish();
-    m_dialogs.applicationError(text);
-}
-
-bool DiscoveryProgress::confirm(const std::string& text, const std::string& title)
-{
-    finish();
-    return m_dialogs.confirm(text, title);
-}
-
-std::optional<std::string> DiscoveryProgress::openFileName()
-{
-    finish();
-    return m_dialogs.openFileName();
-}
-
-std::optional<std::string> DiscoveryProgress::saveFileName()
-{
-    finish();
-    return m_dialogs.saveFileName();
-}
-
-void DiscoveryProgress::beep()
-{
-    m_dialogs.beep();
-}
-
-bool DiscoveryProgress::printDialog(Printer& printer)
-{
-    finish();
-    return m_dialogs.printDialog(printer);
 }
 
 } // namespace pom

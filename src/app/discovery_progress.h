@@ -14,7 +14,7 @@ class QWidget;
 
 namespace pom {
 
-class DiscoveryProgress final : public Dialogs {
+class DiscoveryProgress final : public ForwardingDialogs {
 public:
     // over: the widget the label covers; nullptr shows the cursor alone.
     DiscoveryProgress(Dialogs& dialogs, QWidget* over);
@@ -25,20 +25,11 @@ public:
     void attempt(int portNumber);
     void finish();
 
-    // Each ends the busy look, then asks the real dialogs.
-    void message(const std::string& text, const std::string& title) override;
-    void error(const std::string& text) override;
-    void applicationError(const std::string& text) override;
-    bool confirm(const std::string& text, const std::string& title) override;
-    std::optional<std::string> openFileName() override;
-    std::optional<std::string> saveFileName() override;
-    void beep() override;
-    bool printDialog(Printer& printer) override;
-
 private:
+    // Every box and dialog ends the busy look first.
+    void beforeAsking() override { finish(); }
     void showLabel(int portNumber);
 
-    Dialogs& m_dialogs;
     QPointer<QWidget> m_over;
     QPointer<QLabel> m_label;
     bool m_busy = false;

@@ -13,9 +13,9 @@ namespace {
 
 // The window does not respond while a log is read: once a file has been
 // chosen the cursor says so, until this goes.
-class BusyOnceChosen final : public Dialogs {
+class BusyOnceChosen final : public ForwardingDialogs {
 public:
-    explicit BusyOnceChosen(Dialogs& dialogs) : m_dialogs(dialogs) {}
+    explicit BusyOnceChosen(Dialogs& dialogs) : ForwardingDialogs(dialogs) {}
     ~BusyOnceChosen() override
     {
         if (m_busy)
@@ -26,7 +26,7 @@ public:
 
     std::optional<std::string> openFileName() override
     {
-        auto chosen = m_dialogs.openFileName();
+        auto chosen = ForwardingDialogs::openFileName();
         if (chosen && !m_busy) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_busy = true;
@@ -34,22 +34,7 @@ public:
         return chosen;
     }
 
-    void message(const std::string& text, const std::string& title) override
-    {
-        m_dialogs.message(text, title);
-    }
-    void error(const std::string& text) override { m_dialogs.error(text); }
-    void applicationError(const std::string& text) override { m_dialogs.applicationError(text); }
-    bool confirm(const std::string& text, const std::string& title) override
-    {
-        return m_dialogs.confirm(text, title);
-    }
-    std::optional<std::string> saveFileName() override { return m_dialogs.saveFileName(); }
-    void beep() override { m_dialogs.beep(); }
-    bool printDialog(Printer& printer) override { return m_dialogs.printDialog(printer); }
-
 private:
-    Dialogs& m_dialogs;
     bool m_busy = false;
 };
 
@@ -63,7 +48,7 @@ void TForm1::Otwrz1Click()
 
 void TForm1::Zapisz1Click()
 {
-    SaveLogAs(m_state, m_services.dialogs, *m_controls);
+    SaveLogAs(m_state, m_services.dialogs, *m_controls, m_services.clock, m_services.formats);
 }
 
 void TForm1::Button1Click()

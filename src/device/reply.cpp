@@ -4,8 +4,6 @@ namespace pom {
 
 namespace {
 
-constexpr std::size_t ValueLength = 7;
-
 DeviceModel makeModel(const std::string& name, bool insertPoint, bool dropLeading)
 {
     DeviceModel model{Buffer65{}, insertPoint, dropLeading};

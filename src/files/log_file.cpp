@@ -8,8 +8,6 @@ namespace pom {
 
 namespace {
 
-constexpr std::size_t ValueLength = 7;
-
 // After a failure the log must still end up closed, so that the next cycle
 // (or a resume) starts from a clean, closed file; the first error is the one
 // the caller reports.
@@ -19,14 +17,19 @@ void closingOnFailure(TextFile& file, Step step)
     try {
         step();
     } catch (const Error&) {
-        if (file.isOpen()) {
-            try {
-                file.close();
-            } catch (const Error&) {
-            }
-        }
+        closeIgnoringError(file);
         throw;
     }
+}
+
+// Lines 1 and 2 into the file open for writing, which is then closed.
+void writeHeaderAndClose(TextFile& file, DateTime today, const RegionalFormats& formats)
+{
+    closingOnFailure(file, [&] {
+        file.writeLn(utf8ToCp1250(LogHeaderPrefix + formatDate(today, formats)));
+        file.writeLn();
+        file.close();
+    });
 }
 
 } // namespace
@@ -47,32 +50,31 @@ void CreateDefaultLog(LogState& log)
 void WriteLogHeader(LogState& log, DateTime today, const RegionalFormats& formats)
 {
     log.LogFile.append();
-    closingOnFailure(log.LogFile, [&] {
-        log.LogFile.writeLn(utf8ToCp1250(LogHeaderPrefix + formatDate(today, formats)));
-        log.LogFile.writeLn();
-        log.LogFile.close();
-    });
+    writeHeaderAndClose(log.LogFile, today, formats);
 }
 
-void AppendLogOpen(LogState& log)
+void StartLogAgain(LogState& log, DateTime today, const RegionalFormats& formats)
 {
-    log.LogFile.append();
+    log.LogFile.assign(log.LogFileName);
+    try {
+        log.LogFile.create();
+    } catch (const InOutError& error) {
+        // Back in the meantime: recording goes on in it as it is.
+        if (error.code() == io::FileExists)
+            return;
+        throw;
+    }
+    writeHeaderAndClose(log.LogFile, today, formats);
 }
 
-void AppendLogWrite(LogState& log, std::int32_t sampleCount, DateTime now,
-                    const Buffer65& rxBuffer, const RegionalFormats& formats)
+void StartLogAs(LogState& log, const std::string& name, DateTime today, const RegionalFormats& formats)
 {
-    closingOnFailure(log.LogFile, [&] {
-        log.LogFile.writeLn(LogLineText(sampleCount, now, rxBuffer, formats));
-    });
-}
-
-void AppendLogClose(LogState& log)
-{
-    closingOnFailure(log.LogFile, [&] {
-        log.LogFile.flush();
-        log.LogFile.close();
-    });
+    TextFile file;
+    file.assign(name);
+    file.rewrite();
+    writeHeaderAndClose(file, today, formats);
+    log.LogFileName = name;
+    log.LogFile.assign(log.LogFileName);
 }
 
 std::string LogLineText(std::int32_t sampleCount, DateTime now, const Buffer65& rxBuffer,

@@ -28,12 +28,14 @@ void CreateDefaultLog(LogState& log);
 // Appends the header line and the empty line to the existing current log.
 void WriteLogHeader(LogState& log, DateTime today, const RegionalFormats& formats);
 
-// AppendLogLine in its three steps, which the cycle places apart. Each
-// raises InOutError; after a failure the log is closed.
-void AppendLogOpen(LogState& log);                                   // (a)
-void AppendLogWrite(LogState& log, std::int32_t sampleCount, DateTime now,
-                    const Buffer65& rxBuffer, const RegionalFormats& formats); // (b)
-void AppendLogClose(LogState& log);                                  // (c) flush to disk, close
+// A current log that has gone is made again: created new under
+// LogFileName, header dated today and the empty line. One that is back in
+// the meantime is left as it is.
+void StartLogAgain(LogState& log, DateTime today, const RegionalFormats& formats);
+// name, replaced if it exists, becomes the current log, started with the
+// header dated today and the empty line. The current log changes only once
+// that has succeeded.
+void StartLogAs(LogState& log, const std::string& name, DateTime today, const RegionalFormats& formats);
 
 // The measurement line's file bytes without the line end: count, TAB, time,
 // TAB, characters 1 to 7 of the reply (fewer when it is shorter).

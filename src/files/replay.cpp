@@ -136,11 +136,8 @@ void Otwrz1Click(LogState& log, SampleState& samples, Controls& controls, Chart&
         readFile(r, log, samples, controls, chart, formats);
     } catch (...) {
         finish(r, samples, controls, chart);
-        try {
-            log.LogFile.close();
-        } catch (const Error&) {
-            // The error that ended the replay is the one to report.
-        }
+        // The error that ended the replay is the one to report.
+        closeIgnoringError(log.LogFile);
         throw;
     }
     finish(r, samples, controls, chart);

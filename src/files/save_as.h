@@ -2,13 +2,18 @@
 // "Zapisuj jako": copy the current log to a file the operator picks and go
 // on recording there.
 #include "controls.h"
+#include "datetime.h"
 #include "dialogs.h"
 #include "log_file.h"
+#include "regional.h"
 
 namespace pom {
 
 // False when the operator cancelled, and nothing changed. A failed copy
-// raises InOutError and also leaves the current log and the caption as they were.
-bool SaveLogAs(LogState& log, Dialogs& dialogs, Controls& controls);
+// raises InOutError and also leaves the current log and the caption as they
+// were. A current log that has gone leaves nothing to copy: the chosen file
+// becomes the log, started as discovery starts one, header dated now.
+bool SaveLogAs(LogState& log, Dialogs& dialogs, Controls& controls, Clock& clock,
+               const RegionalFormats& formats);
 
 } // namespace pom

@@ -16,11 +16,6 @@ constexpr std::int32_t SecondsMs = 1000;
 const std::string SlidingWord = "plynacy";
 const std::string PlottingWord = "kresl";
 
-std::int32_t wrap32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
 void writeLines(TextFile& file, Controls& controls)
 {
     const auto field = [&](Ctl c) { file.writeLn(utf8ToCp1250(controls.text(c))); };
@@ -75,10 +70,7 @@ void Button1Click(SettingsState& s, Controls& controls)
     } catch (...) {
         // Release the file rather than hold it for the rest of the run; the
         // first error is the one the operator sees.
-        try {
-            s.SettingsFile.close();
-        } catch (const Error&) {
-        }
+        closeIgnoringError(s.SettingsFile);
         throw;
     }
     s.SettingsFile.close();

@@ -56,7 +56,7 @@ bool HoldUntilLogged(CycleEnv& e, LogAppend& line)
             e.hooks.logFailed(line.error());
         if (!e.gate.checkpoint())
             return false;
-        line.retry();
+        line.retry(e.clock.now(), e.formats);
     }
     return true;
 }

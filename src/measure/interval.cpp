@@ -7,14 +7,6 @@
 
 namespace pom {
 
-namespace {
-// 32-bit signed arithmetic that wraps like the original rather than overflowing.
-std::int32_t wrap32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-}
-
 std::int32_t IntervalFieldMs(const std::string& text, std::int32_t factor)
 {
     if (text.empty() || text == "0")

@@ -8,6 +8,8 @@ namespace pom {
 
 constexpr std::size_t BufferSize = 65;
 using Buffer65 = std::array<std::uint8_t, BufferSize>;
+// Characters 1 to 7 of a normalised reply are the value text: +0023.5.
+constexpr std::size_t ValueLength = 7;
 
 // The bytes before the first NUL, all 65 when there is none.
 std::string bufferText(const Buffer65& buffer);

@@ -13,6 +13,12 @@ struct RegionalFormats;
 // "$", "x" or "0x"; must fit 32 bits. Raises ConvertError
 // "'<text>' is not a valid integer value" otherwise.
 std::int32_t strToInt(const std::string& text);
+// A 32-bit signed word's value after arithmetic done wider: it wraps on
+// overflow, as the word does, instead of being undefined.
+constexpr std::int32_t wrap32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 // The same rules without raising: no value when strToInt would fail.
 std::optional<std::int32_t> tryStrToInt(std::string_view text);
 

@@ -30,4 +30,54 @@ public:
     virtual bool printDialog(Printer& printer) = 0;
 };
 
+// Hands every call on to other dialogs; a wrapper overrides what it adds to.
+class ForwardingDialogs : public Dialogs {
+public:
+    explicit ForwardingDialogs(Dialogs& dialogs) : m_dialogs(dialogs) {}
+
+    void message(const std::string& text, const std::string& title) override
+    {
+        beforeAsking();
+        m_dialogs.message(text, title);
+    }
+    void error(const std::string& text) override
+    {
+        beforeAsking();
+        m_dialogs.error(text);
+    }
+    void applicationError(const std::string& text) override
+    {
+        beforeAsking();
+        m_dialogs.applicationError(text);
+    }
+    bool confirm(const std::string& text, const std::string& title) override
+    {
+        beforeAsking();
+        return m_dialogs.confirm(text, title);
+    }
+    std::optional<std::string> openFileName() override
+    {
+        beforeAsking();
+        return m_dialogs.openFileName();
+    }
+    std::optional<std::string> saveFileName() override
+    {
+        beforeAsking();
+        return m_dialogs.saveFileName();
+    }
+    void beep() override { m_dialogs.beep(); }
+    bool printDialog(Printer& printer) override
+    {
+        beforeAsking();
+        return m_dialogs.printDialog(printer);
+    }
+
+protected:
+    // Runs before every box or dialog is shown (not before a beep).
+    virtual void beforeAsking() {}
+
+private:
+    Dialogs& m_dialogs;
+};
+
 } // namespace pom

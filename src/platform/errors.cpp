@@ -49,6 +49,8 @@ int ioCodeFromErrno(int err)
 {
     if (err == ENOENT)
         return io::FileNotFound;
+    if (err == EEXIST)
+        return io::FileExists;
     if (isOneOf(err, {ENOTDIR, ENAMETOOLONG
 #ifdef ELOOP
                       , ELOOP

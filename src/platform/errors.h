@@ -48,6 +48,7 @@ constexpr int DiskFull = 101;
 constexpr int InvalidNumericInput = 106;
 constexpr int SharingViolation = 32; // another program holds the file
 constexpr int GeneralFailure = 31;   // the device failed (EIO and friends)
+constexpr int FileExists = 80;       // a file to be created new is there already
 }
 
 std::string ioErrorText(int code);

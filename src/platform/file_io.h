@@ -11,6 +11,7 @@ enum class OpenMode {
     Read,    // an existing file
     Append,  // an existing file, written at its end
     Rewrite, // created, or an existing one cut to zero bytes
+    Create,  // created; a file that exists already is refused and left alone
 };
 
 // Writers hold the file exclusively: a second writer, in this process or

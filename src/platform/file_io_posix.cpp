@@ -55,6 +55,7 @@ int openFile(const std::string& name, OpenMode mode)
     switch (mode) {
     case OpenMode::Read: return openOrRaise(name, O_RDONLY);
     case OpenMode::Append: return openForWriting(name, O_WRONLY | O_APPEND, false);
+    case OpenMode::Create: return openForWriting(name, O_WRONLY | O_CREAT | O_EXCL, false);
     case OpenMode::Rewrite: break;
     }
     return openForWriting(name, O_WRONLY | O_CREAT, true);

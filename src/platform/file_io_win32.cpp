@@ -56,13 +56,22 @@ std::wstring widePath(const std::string& name)
     return *wide;
 }
 
+DWORD disposition(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::Rewrite: return OPEN_ALWAYS;
+    case OpenMode::Create: return CREATE_NEW;
+    default: return OPEN_EXISTING;
+    }
+}
+
 HANDLE createHandle(const std::string& name, OpenMode mode)
 {
     const bool reading = mode == OpenMode::Read;
     // A reader lets writers in, as flock does on POSIX; a writer lets only readers in.
     const DWORD share = reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     const HANDLE h = CreateFileW(widePath(name).c_str(), reading ? GENERIC_READ : GENERIC_WRITE, share,
-                                 nullptr, mode == OpenMode::Rewrite ? OPEN_ALWAYS : OPEN_EXISTING,
+                                 nullptr, disposition(mode),
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         raiseLastError();

@@ -11,9 +11,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <map>
-#include <optional>
 #include <thread>
+
+#include "line_settings_posix.h"
+#include "serial_reconnect.h"
 
 namespace pom {
 
@@ -25,103 +26,8 @@ using std::chrono::milliseconds;
 constexpr milliseconds WriteBound{1000};
 constexpr milliseconds DrainBound{1000};
 constexpr milliseconds DrainPollStep{2};
-// How often a lost device is looked for again.
-constexpr milliseconds ReopenPause{1000};
 // Start, 8 data bits, parity and two stop bits: the longest frame.
 constexpr std::int64_t LongestFrameBits = 12;
-
-// Bits of the Dcb flags word.
-constexpr std::uint32_t FlagBinary = 1u << 0;
-constexpr std::uint32_t FlagParity = 1u << 1;
-constexpr std::uint32_t FlagOutxCtsFlow = 1u << 2;
-constexpr int DtrControlShift = 4;
-constexpr std::uint32_t FlagOutX = 1u << 8;
-constexpr std::uint32_t FlagInX = 1u << 9;
-constexpr int RtsControlShift = 12;
-constexpr std::uint32_t ControlEnable = 1;
-constexpr std::uint32_t ControlHandshake = 2;
-
-struct BaudSpeed {
-    std::uint32_t baud;
-    speed_t speed;
-};
-
-constexpr BaudSpeed BaudTable[] = {
-    {50, B50}, {75, B75}, {110, B110}, {134, B134}, {150, B150}, {200, B200},
-    {300, B300}, {600, B600}, {1200, B1200}, {1800, B1800}, {2400, B2400},
-    {4800, B4800}, {9600, B9600}, {19200, B19200}, {38400, B38400},
-    {57600, B57600}, {115200, B115200}, {230400, B230400},
-#ifdef B460800
-    {460800, B460800},
-#endif
-#ifdef B921600
-    {921600, B921600},
-#endif
-};
-
-std::optional<speed_t> speedForBaud(std::uint32_t baud)
-{
-    for (const auto& entry : BaudTable)
-        if (entry.baud == baud)
-            return entry.speed;
-    return std::nullopt;
-}
-
-std::uint32_t baudForSpeed(speed_t speed)
-{
-    for (const auto& entry : BaudTable)
-        if (entry.speed == speed)
-            return entry.baud;
-    return 0;
-}
-
-std::optional<tcflag_t> sizeFlag(std::uint8_t byteSize)
-{
-    switch (byteSize) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    case 8: return CS8;
-    default: return std::nullopt;
-    }
-}
-
-std::uint8_t byteSizeOf(tcflag_t cflag)
-{
-    switch (cflag & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
-    }
-}
-
-// Parity 0 none, 1 odd, 2 even, 3 mark, 4 space.
-std::optional<tcflag_t> parityFlags(std::uint8_t parity)
-{
-    switch (parity) {
-    case 0: return tcflag_t{0};
-    case 1: return tcflag_t{PARENB | PARODD};
-    case 2: return tcflag_t{PARENB};
-#ifdef CMSPAR
-    case 3: return tcflag_t{PARENB | PARODD | CMSPAR};
-    case 4: return tcflag_t{PARENB | CMSPAR};
-#endif
-    default: return std::nullopt;
-    }
-}
-
-std::uint8_t parityOf(tcflag_t cflag)
-{
-    if ((cflag & PARENB) == 0)
-        return 0;
-    const bool odd = (cflag & PARODD) != 0;
-#ifdef CMSPAR
-    if ((cflag & CMSPAR) != 0)
-        return odd ? 3 : 4;
-#endif
-    return odd ? 1 : 2;
-}
 
 int modemLines(int fd)
 {
@@ -129,63 +35,13 @@ int modemLines(int fd)
     return ::ioctl(fd, TIOCMGET, &lines) == 0 ? lines : 0;
 }
 
-std::uint32_t flagsOf(const termios& t, int lines)
-{
-    std::uint32_t flags = FlagBinary;
-    if ((t.c_iflag & INPCK) != 0)
-        flags |= FlagParity;
-    if ((t.c_cflag & CRTSCTS) != 0)
-        flags |= FlagOutxCtsFlow | (ControlHandshake << RtsControlShift);
-    else if ((lines & TIOCM_RTS) != 0)
-        flags |= ControlEnable << RtsControlShift;
-    if ((lines & TIOCM_DTR) != 0)
-        flags |= ControlEnable << DtrControlShift;
-    if ((t.c_iflag & IXON) != 0)
-        flags |= FlagOutX;
-    if ((t.c_iflag & IXOFF) != 0)
-        flags |= FlagInX;
-    return flags;
-}
-
 bool readDcb(int fd, Dcb& dcb)
 {
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
         return false;
-    dcb.DCBlength = sizeof(Dcb);
-    dcb.BaudRate = baudForSpeed(::cfgetospeed(&t));
-    dcb.Flags = flagsOf(t, modemLines(fd));
-    dcb.ByteSize = byteSizeOf(t.c_cflag);
-    dcb.Parity = parityOf(t.c_cflag);
-    dcb.StopBits = (t.c_cflag & CSTOPB) != 0 ? 2 : 0;
-    dcb.XonChar = static_cast<char>(t.c_cc[VSTART]);
-    dcb.XoffChar = static_cast<char>(t.c_cc[VSTOP]);
+    dcbFromTermios(t, modemLines(fd), dcb);
     return true;
-}
-
-// Raw bytes both ways and no flow control: the thermometer needs none, and
-// every byte must pass unchanged.
-bool makeRawTermios(termios& t, const Dcb& dcb)
-{
-    const auto speed = speedForBaud(dcb.BaudRate);
-    const auto size = sizeFlag(dcb.ByteSize);
-    const auto parity = parityFlags(dcb.Parity);
-    if (!speed || !size || !parity || (dcb.StopBits != 0 && dcb.StopBits != 2))
-        return false;
-    ::cfmakeraw(&t);
-    t.c_iflag &= ~tcflag_t{IXON | IXOFF | IXANY | INPCK};
-    if ((dcb.Flags & FlagParity) != 0 && dcb.Parity != 0)
-        t.c_iflag |= INPCK;
-    t.c_cflag &= ~tcflag_t{CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS};
-#ifdef CMSPAR
-    t.c_cflag &= ~tcflag_t{CMSPAR};
-#endif
-    t.c_cflag |= *size | *parity | CLOCAL | CREAD;
-    if (dcb.StopBits == 2)
-        t.c_cflag |= CSTOPB;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    return ::cfsetispeed(&t, *speed) == 0 && ::cfsetospeed(&t, *speed) == 0;
 }
 
 bool setModemLine(int fd, int line, bool active)
@@ -202,16 +58,15 @@ bool applyDcb(int fd, const Dcb& dcb)
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
         return false;
-    if (!makeRawTermios(t, dcb)) {
+    if (!termiosFromDcb(t, dcb)) {
         errno = EINVAL;  // settings this line cannot take; the device is still there
         return false;
     }
     if (::tcsetattr(fd, TCSANOW, &t) != 0)
         return false;
-    const std::uint32_t dtr = (dcb.Flags >> DtrControlShift) & 3u;
-    const std::uint32_t rts = (dcb.Flags >> RtsControlShift) & 3u;
-    const bool dtrSet = setModemLine(fd, TIOCM_DTR, dtr != 0);
-    const bool rtsSet = setModemLine(fd, TIOCM_RTS, rts != 0);
+    const ModemLineRequest lines = modemLinesFromDcb(dcb);
+    const bool dtrSet = setModemLine(fd, TIOCM_DTR, lines.dtr);
+    const bool rtsSet = setModemLine(fd, TIOCM_RTS, lines.rts);
     return dtrSet && rtsSet;
 }
 
@@ -258,7 +113,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::uint32_t count, std::uint32
 milliseconds lineTime(int bytes, int fd)
 {
     termios t{};
-    const std::int64_t baud = ::tcgetattr(fd, &t) == 0 ? baudForSpeed(::cfgetospeed(&t)) : 0;
+    const std::int64_t baud = ::tcgetattr(fd, &t) == 0 ? baudOfSpeed(::cfgetospeed(&t)) : 0;
     if (baud == 0 || bytes <= 0)
         return milliseconds{0};
     return milliseconds{(bytes * LongestFrameBits * 1000 + baud - 1) / baud};
@@ -383,102 +238,93 @@ void releaseDevice(int fd)
     ::close(fd);
 }
 
-struct PortEntry {
-    int fd = -1;  // -1 while the device is lost
-    std::string path;  // the link or device it was opened by
-    std::uint32_t eventMask = 0;
-    std::optional<Dcb> settings;  // the last ones set, for a reopen
-    Clock::time_point lastContact{};  // the loss, or the last reopen attempt
+// The descriptors under the handle table.
+struct PosixDevices {
+    using Native = int;
+    static constexpr int None = -1;
+
+    int open(const std::string& path) { return openDevice(path); }
+    void release(int fd) { releaseDevice(fd); }
+    // As OpenPort applies them: a failure leaves the port in use.
+    void restore(int fd, const PortSetup& setup)
+    {
+        if (setup.settings)
+            applyDcb(fd, *setup.settings);
+    }
 };
 
-// One thread at a time uses the port, as the channel does, so the table
-// has no lock.
-//
-// A device that goes away (an unplugged adapter, a closed pseudo-terminal)
-// loses its descriptor but keeps its handle. Later calls reopen the path it
-// was opened by, at most once every ReopenPause, and set the line again, so
-// recording goes on by itself when the device comes back under that name.
+using PosixTable = ReconnectTable<PosixDevices>;
+using PortEntry = PosixTable::Entry;
+
+// Handles stay valid while their device is away; see ReconnectTable. A
+// handle is opened again through the link or device it was opened by, so a
+// link now pointing at the returned device leads there.
 class PosixSerialPort final : public SerialPort {
 public:
-    explicit PosixSerialPort(std::string linksDirectory) : m_links(std::move(linksDirectory)) {}
-    ~PosixSerialPort() override
+    explicit PosixSerialPort(std::string linksDirectory)
+        : m_links(std::move(linksDirectory)), m_ports(PosixDevices{})
     {
-        for (const auto& [handle, entry] : m_ports)
-            if (entry.fd >= 0)
-                releaseDevice(entry.fd);
     }
-    PosixSerialPort(const PosixSerialPort&) = delete;
-    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
     SerialHandle createFile(const std::string& name) override
     {
         const std::string path = deviceForPortNumber(portNumberFromName(name), m_links);
-        if (path.empty())
-            return InvalidHandle;
-        const int fd = openDevice(path);
-        if (fd < 0)
-            return InvalidHandle;
-        const SerialHandle handle = freeHandle();
-        PortEntry entry;
-        entry.fd = fd;
-        entry.path = path;
-        m_ports.emplace(handle, std::move(entry));
-        return handle;
+        return path.empty() ? InvalidHandle : m_ports.open(path);
     }
 
     bool setupComm(SerialHandle h, std::uint32_t, std::uint32_t) override
     {
         // The terminal's own queues are larger than any size asked for.
-        return live(h) != nullptr;
+        return m_ports.live(h) != nullptr;
     }
 
     bool getCommState(SerialHandle h, Dcb& dcb) override
     {
-        PortEntry* entry = live(h);
-        return entry != nullptr && (readDcb(entry->fd, dcb) || failed(*entry));
+        PortEntry* entry = m_ports.live(h);
+        return entry != nullptr && (readDcb(entry->native, dcb) || failed(*entry));
     }
 
     bool setCommState(SerialHandle h, const Dcb& dcb) override
     {
-        PortEntry* entry = find(h);
+        PortEntry* entry = m_ports.find(h);
         if (entry == nullptr)
             return false;
-        entry->settings = dcb;
-        entry = live(h);
-        return entry != nullptr && (applyDcb(entry->fd, dcb) || failed(*entry));
+        entry->setup.settings = dcb;
+        entry = m_ports.live(h);
+        return entry != nullptr && (applyDcb(entry->native, dcb) || failed(*entry));
     }
 
     bool setCommMask(SerialHandle h, std::uint32_t mask) override
     {
-        PortEntry* entry = find(h);
+        PortEntry* entry = m_ports.find(h);
         if (entry == nullptr)
             return false;
-        entry->eventMask = mask;
+        entry->setup.eventMask = mask;
         return true;
     }
 
     bool flushFileBuffers(SerialHandle h) override
     {
-        PortEntry* entry = live(h);
-        return entry != nullptr && (drainOutput(entry->fd) || failed(*entry));
+        PortEntry* entry = m_ports.live(h);
+        return entry != nullptr && (drainOutput(entry->native) || failed(*entry));
     }
 
     bool writeFile(SerialHandle h, const std::uint8_t* data, std::uint32_t count,
                    std::uint32_t& written) override
     {
         written = 0;
-        PortEntry* entry = live(h);
-        return entry != nullptr && (writeAll(entry->fd, data, count, written) || failed(*entry));
+        PortEntry* entry = m_ports.live(h);
+        return entry != nullptr && (writeAll(entry->native, data, count, written) || failed(*entry));
     }
 
     bool waitCommEvent(SerialHandle h, std::uint32_t& eventMask) override
     {
         eventMask = 0;
-        PortEntry* entry = live(h);
+        PortEntry* entry = m_ports.live(h);
         // Transmit-empty is the only event there is to wait for here.
-        if (entry == nullptr || (entry->eventMask & EV_TXEMPTY) == 0)
+        if (entry == nullptr || (entry->setup.eventMask.value_or(0) & EV_TXEMPTY) == 0)
             return false;
-        if (!drainOutput(entry->fd))
+        if (!drainOutput(entry->native))
             return failed(*entry);
         eventMask = EV_TXEMPTY;
         return true;
@@ -488,8 +334,8 @@ public:
     {
         errors = 0;
         status = ComStat{};
-        PortEntry* entry = live(h);
-        if (entry != nullptr && queueCounts(entry->fd, status))
+        PortEntry* entry = m_ports.live(h);
+        if (entry != nullptr && queueCounts(entry->native, status))
             return true;
         status = ComStat{};
         return entry != nullptr && failed(*entry);
@@ -498,92 +344,32 @@ public:
     bool readFile(SerialHandle h, std::uint8_t* data, std::uint32_t count, std::uint32_t& read) override
     {
         read = 0;
-        PortEntry* entry = live(h);
+        PortEntry* entry = m_ports.live(h);
         if (entry == nullptr)
             return false;
         bool hungUp = false;
-        const bool done = readWaiting(entry->fd, data, count, read, hungUp);
-        if (!done)
+        if (!readWaiting(entry->native, data, count, read, hungUp))
             return failed(*entry);
         // What arrived before the hang-up is still a reply.
         if (hungUp)
-            markLost(*entry);
+            m_ports.markLost(*entry);
         return true;
     }
 
-    bool closeHandle(SerialHandle h) override
-    {
-        const auto it = m_ports.find(h);
-        if (it == m_ports.end())
-            return false;
-        if (it->second.fd >= 0)
-            releaseDevice(it->second.fd);
-        m_ports.erase(it);
-        return true;
-    }
+    bool closeHandle(SerialHandle h) override { return m_ports.close(h); }
 
 private:
-    PortEntry* find(SerialHandle h)
-    {
-        const auto it = m_ports.find(h);
-        return it != m_ports.end() ? &it->second : nullptr;
-    }
-
-    // The entry with a descriptor to use, after a reopen if it was lost and
-    // its pause is over; nullptr when there is none yet.
-    PortEntry* live(SerialHandle h)
-    {
-        PortEntry* entry = find(h);
-        if (entry == nullptr || (entry->fd < 0 && !reopen(*entry)))
-            return nullptr;
-        return entry;
-    }
-
     // After a failed call: false, and the descriptor is let go when the
     // failure says that the device has gone.
     bool failed(PortEntry& entry)
     {
         if (isLostDeviceError(errno))
-            markLost(entry);
+            m_ports.markLost(entry);
         return false;
     }
 
-    // Closed at once: an adapter's device name is given out again only
-    // once nobody holds the old one.
-    void markLost(PortEntry& entry)
-    {
-        if (entry.fd >= 0)
-            releaseDevice(entry.fd);
-        entry.fd = -1;
-        entry.lastContact = Clock::now();
-    }
-
-    // Opened through the remembered link or device, so a link now pointing
-    // at the returned device leads there. The line settings are applied as
-    // OpenPort applies them: a failure to apply them leaves the port in use.
-    bool reopen(PortEntry& entry)
-    {
-        const auto now = Clock::now();
-        if (now - entry.lastContact < ReopenPause)
-            return false;
-        entry.lastContact = now;
-        entry.fd = openDevice(entry.path);
-        if (entry.fd >= 0 && entry.settings)
-            applyDcb(entry.fd, *entry.settings);
-        return entry.fd >= 0;
-    }
-
-    // Never 0 (no port yet) and never InvalidHandle.
-    SerialHandle freeHandle()
-    {
-        while (m_nextHandle == 0 || m_nextHandle == InvalidHandle || m_ports.contains(m_nextHandle))
-            ++m_nextHandle;
-        return m_nextHandle++;
-    }
-
     std::string m_links;
-    std::map<SerialHandle, PortEntry> m_ports;
-    SerialHandle m_nextHandle = 1;
+    PosixTable m_ports;
 };
 
 } // namespace

@@ -2,14 +2,12 @@
 // synchronous handle, as the channel uses them, and a reopen of an unplugged
 // adapter that comes back.
 #include "serial_port.h"
+#include "serial_reconnect.h"
 
 #include "win32_api.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <map>
-#include <optional>
 #include <utility>
 
 namespace pom {
@@ -32,10 +30,6 @@ static_assert(EV_TXEMPTY == 4);
 // byte at 2400 baud takes about 4.2 ms.
 constexpr DWORD WriteTimeoutConstantMs = 1000;
 constexpr DWORD WriteTimeoutPerByteMs = 10;
-
-using Clock = std::chrono::steady_clock;
-// How often a lost device is looked for again.
-constexpr std::chrono::milliseconds ReopenPause{1000};
 
 // Reads return at once with what has arrived; writes give up after their
 // time-out, and their unsent bytes with them.
@@ -76,61 +70,56 @@ HANDLE openDevice(const std::string& name)
     return h;
 }
 
-struct PortEntry {
-    HANDLE system = nullptr;  // nullptr while the device is lost
-    std::string name;
-    // The last ones set, for a reopen.
-    std::optional<std::pair<DWORD, DWORD>> queues;
-    std::optional<DCB> settings;
-    std::optional<DWORD> eventMask;
-    Clock::time_point lastContact{};  // the loss, or the last reopen attempt
+// The system handles under the handle table.
+struct Win32Devices {
+    using Native = HANDLE;
+    static constexpr HANDLE None = nullptr;
+
+    HANDLE open(const std::string& name) { return openDevice(name); }
+    void release(HANDLE system) { CloseHandle(system); }
+    // The port set up as the channel left it; input from before the loss
+    // is dropped.
+    void restore(HANDLE system, const PortSetup& setup)
+    {
+        if (setup.queues)
+            SetupComm(system, setup.queues->first, setup.queues->second);
+        if (setup.settings) {
+            DCB real;
+            std::memcpy(&real, &*setup.settings, sizeof real);
+            SetCommState(system, &real);
+        }
+        if (setup.eventMask)
+            SetCommMask(system, *setup.eventMask);
+        PurgeComm(system, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    }
 };
 
-// One thread at a time uses the port, as the channel does, so the table has
-// no lock.
-//
-// A device that goes away loses its system handle but keeps ours. Later calls
-// open its name again, at most once every ReopenPause, and set it up as it
-// was, so recording goes on by itself when the adapter is plugged back in.
+using Win32Table = ReconnectTable<Win32Devices>;
+using PortEntry = Win32Table::Entry;
+
+// Handles stay valid while their adapter is unplugged; see ReconnectTable.
+// Windows gives a replugged adapter its COM name back only once nobody holds
+// the old handle, which markLost lets go at once.
 class Win32SerialPort final : public SerialPort {
 public:
-    Win32SerialPort() = default;
-    ~Win32SerialPort() override
-    {
-        for (const auto& [handle, entry] : m_ports)
-            if (entry.system != nullptr)
-                CloseHandle(entry.system);
-    }
-    Win32SerialPort(const Win32SerialPort&) = delete;
-    Win32SerialPort& operator=(const Win32SerialPort&) = delete;
+    Win32SerialPort() : m_ports(Win32Devices{}) {}
 
-    SerialHandle createFile(const std::string& name) override
-    {
-        const HANDLE system = openDevice(name);
-        if (system == nullptr)
-            return InvalidHandle;
-        const SerialHandle handle = freeHandle();
-        PortEntry entry;
-        entry.system = system;
-        entry.name = name;
-        m_ports.emplace(handle, std::move(entry));
-        return handle;
-    }
+    SerialHandle createFile(const std::string& name) override { return m_ports.open(name); }
 
     bool setupComm(SerialHandle h, std::uint32_t inQueue, std::uint32_t outQueue) override
     {
-        PortEntry* entry = find(h);
+        PortEntry* entry = m_ports.find(h);
         if (entry == nullptr)
             return false;
-        entry->queues = std::pair<DWORD, DWORD>{inQueue, outQueue};
-        return checked(live(h), [&](HANDLE system) { return SetupComm(system, inQueue, outQueue); });
+        entry->setup.queues = std::pair<std::uint32_t, std::uint32_t>{inQueue, outQueue};
+        return checked(m_ports.live(h), [&](HANDLE system) { return SetupComm(system, inQueue, outQueue); });
     }
 
     bool getCommState(SerialHandle h, Dcb& dcb) override
     {
         DCB real;
         std::memcpy(&real, &dcb, sizeof real);
-        if (!checked(live(h), [&](HANDLE system) { return GetCommState(system, &real); }))
+        if (!checked(m_ports.live(h), [&](HANDLE system) { return GetCommState(system, &real); }))
             return false;
         std::memcpy(static_cast<void*>(&dcb), &real, sizeof real);
         return true;
@@ -138,28 +127,28 @@ public:
 
     bool setCommState(SerialHandle h, const Dcb& dcb) override
     {
-        PortEntry* entry = find(h);
+        PortEntry* entry = m_ports.find(h);
         if (entry == nullptr)
             return false;
         DCB real;
         std::memcpy(&real, &dcb, sizeof real);
-        entry->settings = real;
-        return checked(live(h), [&](HANDLE system) { return SetCommState(system, &real); });
+        entry->setup.settings = dcb;
+        return checked(m_ports.live(h), [&](HANDLE system) { return SetCommState(system, &real); });
     }
 
     bool setCommMask(SerialHandle h, std::uint32_t mask) override
     {
-        PortEntry* entry = find(h);
+        PortEntry* entry = m_ports.find(h);
         if (entry == nullptr)
             return false;
-        entry->eventMask = mask;
-        return checked(live(h), [&](HANDLE system) { return SetCommMask(system, mask); });
+        entry->setup.eventMask = mask;
+        return checked(m_ports.live(h), [&](HANDLE system) { return SetCommMask(system, mask); });
     }
 
     // Waits for earlier writes, each of which its time-out bounds.
     bool flushFileBuffers(SerialHandle h) override
     {
-        return checked(live(h), [](HANDLE system) { return FlushFileBuffers(system); });
+        return checked(m_ports.live(h), [](HANDLE system) { return FlushFileBuffers(system); });
     }
 
     bool writeFile(SerialHandle h, const std::uint8_t* data, std::uint32_t count,
@@ -188,7 +177,7 @@ public:
         status = ComStat{};
         DWORD flags = 0;
         COMSTAT real{};
-        if (!checked(live(h), [&](HANDLE system) { return ClearCommError(system, &flags, &real); }))
+        if (!checked(m_ports.live(h), [&](HANDLE system) { return ClearCommError(system, &flags, &real); }))
             return false;
         errors = flags;
         std::memcpy(static_cast<void*>(&status), &real, sizeof real);
@@ -203,15 +192,7 @@ public:
                          [&](HANDLE system, DWORD* done) { return ReadFile(system, data, count, done, nullptr); });
     }
 
-    bool closeHandle(SerialHandle h) override
-    {
-        const auto it = m_ports.find(h);
-        if (it == m_ports.end())
-            return false;
-        const HANDLE system = it->second.system;
-        m_ports.erase(it);
-        return system == nullptr || CloseHandle(system) != 0;
-    }
+    bool closeHandle(SerialHandle h) override { return m_ports.close(h); }
 
 private:
     // A call that reports a count through a DWORD: the count is 0 unless
@@ -220,7 +201,7 @@ private:
     bool withCount(SerialHandle h, std::uint32_t& count, Call call)
     {
         DWORD value = 0;
-        const bool ok = checked(live(h), [&](HANDLE system) { return call(system, &value); });
+        const bool ok = checked(m_ports.live(h), [&](HANDLE system) { return call(system, &value); });
         count = value;
         return ok;
     }
@@ -232,70 +213,14 @@ private:
     {
         if (entry == nullptr)
             return false;
-        if (call(entry->system) != 0)
+        if (call(entry->native) != 0)
             return true;
         if (isLostDeviceError(GetLastError()))
-            markLost(*entry);
+            m_ports.markLost(*entry);
         return false;
     }
 
-    PortEntry* find(SerialHandle h)
-    {
-        const auto it = m_ports.find(h);
-        return it != m_ports.end() ? &it->second : nullptr;
-    }
-
-    // The entry with a handle to use, after a reopen if it was lost and its
-    // pause is over; nullptr when there is none yet.
-    PortEntry* live(SerialHandle h)
-    {
-        PortEntry* entry = find(h);
-        if (entry == nullptr || (entry->system == nullptr && !reopen(*entry)))
-            return nullptr;
-        return entry;
-    }
-
-    // Closed at once: Windows gives a replugged adapter its port back only
-    // once nobody holds the old handle.
-    static void markLost(PortEntry& entry)
-    {
-        CloseHandle(entry.system);
-        entry.system = nullptr;
-        entry.lastContact = Clock::now();
-    }
-
-    // The port set up as the channel left it; input from before the loss
-    // is dropped.
-    static bool reopen(PortEntry& entry)
-    {
-        const auto now = Clock::now();
-        if (now - entry.lastContact < ReopenPause)
-            return false;
-        entry.lastContact = now;
-        entry.system = openDevice(entry.name);
-        if (entry.system == nullptr)
-            return false;
-        if (entry.queues)
-            SetupComm(entry.system, entry.queues->first, entry.queues->second);
-        if (entry.settings)
-            SetCommState(entry.system, &*entry.settings);
-        if (entry.eventMask)
-            SetCommMask(entry.system, *entry.eventMask);
-        PurgeComm(entry.system, PURGE_RXCLEAR | PURGE_TXCLEAR);
-        return true;
-    }
-
-    // Never 0 (no port yet) and never InvalidHandle, whatever the system's
-    // HANDLE values are.
-    SerialHandle freeHandle()
-    {
-        while (m_nextHandle == 0 || m_nextHandle == InvalidHandle || m_ports.contains(m_nextHandle))
-            ++m_nextHandle;
-        return m_nextHandle++;
-    }
-
-    std::map<SerialHandle, PortEntry> m_ports;
-    SerialHandle m_nextHandle = 1;
+    Win32Table m_ports;
 };
 
 } // namespace

@@ -39,13 +39,8 @@ std::size_t offsetOf(const char* from, std::size_t size, char byte)
 
 TextFile::~TextFile()
 {
-    if (m_fd < 0)
-        return;
-    try {
-        close();
-    } catch (const Error&) {
-        // A destructor cannot report; close() has released the descriptor.
-    }
+    // A destructor cannot report.
+    closeIgnoringError(*this);
 }
 
 void TextFile::assign(const std::string& name)
@@ -55,17 +50,24 @@ void TextFile::assign(const std::string& name)
 
 void TextFile::rewrite()
 {
-    if (isOpen())
-        close();
-    m_fd = fileio::openFile(m_name, fileio::OpenMode::Rewrite);
-    m_mode = Mode::Writing;
+    openForWriting(fileio::OpenMode::Rewrite);
 }
 
 void TextFile::append()
 {
+    openForWriting(fileio::OpenMode::Append);
+}
+
+void TextFile::create()
+{
+    openForWriting(fileio::OpenMode::Create);
+}
+
+void TextFile::openForWriting(fileio::OpenMode mode)
+{
     if (isOpen())
         close();
-    m_fd = fileio::openFile(m_name, fileio::OpenMode::Append);
+    m_fd = fileio::openFile(m_name, mode);
     m_mode = Mode::Writing;
 }
 
@@ -248,6 +250,17 @@ std::int32_t TextFile::readIntegerLn()
     if (!value)
         raiseIoError(io::InvalidNumericInput);
     return *value;
+}
+
+void closeIgnoringError(TextFile& file) noexcept
+{
+    if (!file.isOpen())
+        return;
+    try {
+        file.close();
+    } catch (const Error&) {
+        // close() has released the descriptor all the same.
+    }
 }
 
 void copyFileOverwrite(const std::string& from, const std::string& to)

@@ -17,6 +17,10 @@
 
 namespace pom {
 
+namespace fileio {
+enum class OpenMode;
+}
+
 class TextFile {
 public:
     TextFile() = default;
@@ -31,6 +35,7 @@ public:
     // Each of these closes the file first when it is open.
     void rewrite();  // create, or cut an existing file to zero bytes, for writing
     void append();   // open an existing file for writing at its end; never creates
+    void create();   // create a file that does not exist yet, for writing
     void reset();    // open an existing file for reading
 
     void write(std::string_view bytes);
@@ -60,6 +65,7 @@ public:
 
 private:
     enum class Mode { Closed, Reading, Writing };
+    void openForWriting(fileio::OpenMode mode);
     void requireMode(Mode mode) const;
     void writeOut();
     bool fillIn();   // false at the end of the file
@@ -76,6 +82,10 @@ private:
     std::size_t m_inPos = 0;
     bool m_inEnd = false;
 };
+
+// Closes the file if it is open and drops what the close reports: for
+// cleaning up after an error, which is the one to report.
+void closeIgnoringError(TextFile& file) noexcept;
 
 // Copies a file over an existing target, reporting failure as InOutError.
 // Copying a file onto itself leaves it as it is.

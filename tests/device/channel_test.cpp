@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ public:
     bool clearCommError(SerialHandle, std::uint32_t& errors, ComStat& status) override
     {
         calls.push_back("clearCommError");
-        errors = 0;
+        errors = reportedErrors;
         if (statusWorks || countOnFailure)
             status.cbInQue = static_cast<std::uint32_t>(incoming.size());
         return statusWorks;
@@ -103,6 +104,7 @@ public:
     bool readWorks = true;
     bool readDelivers = true;
     Dcb reported{};
+    std::uint32_t reportedErrors = 0;
     Bytes incoming;
 
     std::vector<std::string> calls;
@@ -146,6 +148,36 @@ TEST(OpenPort, AppliesTwoThousandFourHundredEightNoneOneAndKeepsTheRest)
     EXPECT_EQ(port.applied.XonChar, 0x11);
     EXPECT_EQ(port.applied.EofChar, 0x1A);
     EXPECT_EQ(port.mask, EV_TXEMPTY);
+}
+
+// The blocks the port fills are the state's own fields, as the recorder's
+// state lists them, and keep what the port last said.
+TEST(ChannelState, KeepsTheLineSettingsAndTheStatusThePortGave)
+{
+    RecordingPort port;
+    port.reported.XonLim = 2048;
+    port.reported.EvtChar = 0x7E;
+    port.reportedErrors = 0x10;  // a break on the line
+    port.incoming = bytes("+0023.5\r");
+    ChannelState ch;
+
+    ASSERT_TRUE(OpenPort(ch, port, 7));
+    EXPECT_EQ(std::memcmp(&ch.PortSettings, &port.applied, sizeof(Dcb)), 0);
+    EXPECT_EQ(ch.PortSettings.XonLim, 2048);
+    EXPECT_EQ(ch.PortSettings.Flags, 2u);
+
+    copyText(ch.TxBuffer, QueryCommand);
+    ASSERT_EQ(SendCommand(ch, port), 0);
+    EXPECT_EQ(ch.EventMask, EV_TXEMPTY);
+
+    ASSERT_EQ(ReadAvailable(ch, port, ch.PortHandle, 65), 1);
+    EXPECT_EQ(ch.CommStatus.cbInQue, 8u);
+    EXPECT_EQ(ch.CommErrors, 0x10u);
+    EXPECT_EQ(ch.BytesRead, 8u);
+
+    // Nothing waiting: the count the status query gave, not the last one.
+    ASSERT_EQ(ReadAvailable(ch, port, ch.PortHandle, 65), 0);
+    EXPECT_EQ(ch.CommStatus.cbInQue, 0u);
 }
 
 TEST(OpenPort, NamesThePortByItsNumber)

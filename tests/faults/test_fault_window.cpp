@@ -51,6 +51,8 @@ private slots:
     void cleanup();
     void vanishedThermometerBeepsEveryCycleAndRecordingGoesOnWhenItReturns();
     void deletedLogHoldsTheWindowUntilResumed();
+    void deletedLogIsStartedAgainWithItsHeader_data();
+    void deletedLogIsStartedAgainWithItsHeader();
     void unreadableSettingsEndStartUp_data();
     void unreadableSettingsEndStartUp();
     void unwritableSettingsAreReported_data();
@@ -59,6 +61,7 @@ private slots:
 private:
     void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
     QString caption() const { return m_form->OpenComm->text(); }
+    void recordThenDeleteTheLog(std::string& header);
 
     std::unique_ptr<AppFixture> m_fx;
     std::unique_ptr<TForm1> m_form;
@@ -120,7 +123,10 @@ void TestFaultWindow::vanishedThermometerBeepsEveryCycleAndRecordingGoesOnWhenIt
         QVERIFY2(std::stod(log.values[i]) > std::stod(log.values[i - 1]), log.values[i].c_str());
 }
 
-void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
+// Records a line, pauses, deletes the log and resumes: the failed line
+// holds the worker as a pause would, and says why. header: the log's first
+// two lines as discovery wrote them.
+void TestFaultWindow::recordThenDeleteTheLog(std::string& header)
 {
     m_fx->services.port.add(7, answer("+0023.5\r"));
     m_form = std::make_unique<TForm1>(m_fx->services.form());
@@ -129,14 +135,24 @@ void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
     press();
     QTRY_VERIFY_WITH_TIMEOUT(currentLog().counts.size() >= 1, 5000);
     press();
+    const std::string before = readBytes("zrx1.txt");
+    header = before.substr(0, before.find("\r\n\r\n") + 4);
     QVERIFY(QFile::remove("zrx1.txt"));
     press();
     QCOMPARE(caption(), QStringLiteral("&Wstrzymaj"));
 
-    // The failed line holds the worker as a pause would, and says why.
     QTRY_COMPARE_WITH_TIMEOUT(caption(), QStringLiteral("&Wznów"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.back().kind, std::string("error"), 1000);
     QCOMPARE(dialogs.shown.back().text, std::string("File not found."));
+}
+
+void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
+{
+    std::string header;
+    recordThenDeleteTheLog(header);
+    if (QTest::currentTestFailed())
+        return;
+    FakeDialogs& dialogs = m_fx->services.dialogs;
     QVERIFY(m_form->controls().enabled(Ctl::Plik1));
     const int held = m_form->state().SampleCount;
     const std::size_t shown = dialogs.shown.size();
@@ -151,6 +167,47 @@ void TestFaultWindow::deletedLogHoldsTheWindowUntilResumed()
     QTRY_VERIFY_WITH_TIMEOUT(currentLog().counts.size() >= 2, 6000);
     press();
     const LogContents log = currentLog();
+    QCOMPARE(QString::fromStdString(log.fault), QString());
+    QCOMPARE(QString::fromStdString(countsProblem(log, held)), QString());
+    QCOMPARE(dialogs.shown.size(), shown);
+}
+
+void TestFaultWindow::deletedLogIsStartedAgainWithItsHeader_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("resume") << false;
+    QTest::newRow("Zapisuj jako, then resume") << true;
+}
+
+// Nobody has to make the file again by hand: a resume, or Save as, starts a
+// new log with the header as discovery wrote it, then the held line.
+void TestFaultWindow::deletedLogIsStartedAgainWithItsHeader()
+{
+    QFETCH(bool, saveAs);
+    std::string header;
+    recordThenDeleteTheLog(header);
+    if (QTest::currentTestFailed())
+        return;
+    FakeDialogs& dialogs = m_fx->services.dialogs;
+    const int held = m_form->state().SampleCount;
+    const std::size_t shown = dialogs.shown.size();
+
+    std::string logName = "zrx1.txt";
+    if (saveAs) {
+        logName = (QDir::currentPath() + "/nowy.txt").toStdString();
+        dialogs.nextSave = logName;
+        m_form->Zapisz1Click();
+        QCOMPARE(dialogs.shown.size(), shown);
+        QCOMPARE(m_form->state().LogFileName, logName);
+        QCOMPARE(readBytes(logName), header);
+    }
+    press();
+    QCOMPARE(caption(), QStringLiteral("&Wstrzymaj"));
+    QTRY_VERIFY_WITH_TIMEOUT(readLog(logName).counts.size() >= 2, 6000);
+    press();
+    const LogContents log = readLog(logName);
+    QCOMPARE(readBytes(logName).substr(0, header.size()), header);
+    QVERIFY(log.headed);
     QCOMPARE(QString::fromStdString(log.fault), QString());
     QCOMPARE(QString::fromStdString(countsProblem(log, held)), QString());
     QCOMPARE(dialogs.shown.size(), shown);

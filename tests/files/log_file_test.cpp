@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "log_append.h"
 #include "log_file.h"
 #include "temp_dir.h"
 
@@ -39,9 +40,7 @@ void recordRun(LogState& log, const LogCase& c)
     CreateDefaultLog(log);
     WriteLogHeader(log, at(8, 0, 0), c.formats);
     for (const Sample& s : c.samples) {
-        AppendLogOpen(log);
-        AppendLogWrite(log, s.count, s.time, reply(s.reply), c.formats);
-        AppendLogClose(log);
+        EXPECT_EQ(AppendLogLine(log, LogLineText(s.count, s.time, reply(s.reply), c.formats)), std::nullopt);
         EXPECT_FALSE(log.LogFile.isOpen());
     }
 }
@@ -58,7 +57,7 @@ TEST(LogFileTest, WritesTheLayoutByteForByte)
     };
     for (const LogCase& c : cases) {
         SCOPED_TRACE(c.fixture);
-        test::TempDir dir;
+        test::WorkingTempDir dir;
         test::writeBytes(DefaultLogName, "left over from the last run\r\n");
         LogState log;
         recordRun(log, c);
@@ -69,23 +68,21 @@ TEST(LogFileTest, WritesTheLayoutByteForByte)
 
 TEST(LogFileTest, OpeningAMissingLogFailsAndCreatesNothing)
 {
-    test::TempDir dir;
+    test::WorkingTempDir dir;
     LogState log;
     log.LogFileName = "gone.txt";
     log.LogFile.assign(log.LogFileName);
-    const auto formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
-    for (auto step : {+[](LogState& l, const RegionalFormats& f) { WriteLogHeader(l, 45000, f); },
-                      +[](LogState& l, const RegionalFormats&) { AppendLogOpen(l); }}) {
-        try {
-            step(log, formats);
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& e) {
-            EXPECT_EQ(e.code(), io::FileNotFound);
-            EXPECT_STREQ(e.what(), "File not found");
-        }
-        EXPECT_FALSE(log.LogFile.isOpen());
-        EXPECT_FALSE(std::filesystem::exists("gone.txt"));
+    try {
+        WriteLogHeader(log, 45000, regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S"));
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(e.code(), io::FileNotFound);
+        EXPECT_STREQ(e.what(), "File not found");
     }
+    EXPECT_FALSE(log.LogFile.isOpen());
+    EXPECT_EQ(AppendLogLine(log, "1\t12:00:00\t+0001.0"), std::string("File not found"));
+    EXPECT_FALSE(log.LogFile.isOpen());
+    EXPECT_FALSE(std::filesystem::exists("gone.txt"));
 }
 
 #ifndef _WIN32 // /dev/full
@@ -93,16 +90,7 @@ TEST(LogFileTest, AFailedFlushIsReportedAndLeavesTheLogClosed)
 {
     LogState log;
     log.LogFileName = "/dev/full";
-    log.LogFile.assign(log.LogFileName);
-    AppendLogOpen(log);
-    AppendLogWrite(log, 1, at(1, 2, 3), reply("+0001.0"),
-                   regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S"));
-    try {
-        AppendLogClose(log);
-        ADD_FAILURE() << "no error";
-    } catch (const InOutError& e) {
-        EXPECT_EQ(e.code(), io::DiskFull);
-    }
+    EXPECT_EQ(AppendLogLine(log, "1\t01:02:03\t+0001.0"), std::string("Disk full"));
     EXPECT_FALSE(log.LogFile.isOpen());
 }
 #endif

@@ -7,6 +7,7 @@
 #include "chart_model.h"
 #include "errors.h"
 #include "fakes.h"
+#include "log_append.h"
 #include "replay.h"
 #include "temp_dir.h"
 
@@ -74,7 +75,7 @@ struct Recorder {
         EXPECT_EQ(samples.SampleCount, 0);
     }
 
-    test::TempDir dir;
+    test::WorkingTempDir dir;
     std::string path = dir.file("zapis łódź.txt");
     LogState log;
     SampleState samples;
@@ -213,9 +214,7 @@ TEST(ReplayTest, ReadsALogAsTheRecorderWritesIt)
     for (const auto& s : samples) {
         Buffer65 reply{};
         copyText(reply, s.value);
-        AppendLogOpen(written);
-        AppendLogWrite(written, s.count, 45356.0 + s.time, reply, Formats);
-        AppendLogClose(written);
+        ASSERT_EQ(AppendLogLine(written, LogLineText(s.count, 45356.0 + s.time, reply, Formats)), std::nullopt);
     }
     r.open(r.path);
     r.expectReplayed();

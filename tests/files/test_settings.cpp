@@ -121,7 +121,7 @@ TEST(LoadSettingsTest, FillsTheControlsLineByLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        test::WorkingTempDir dir;
         test::writeBytes(SettingsFileDefaultName, c.file);
         Window w;
         LoadSettings(w.controls, w.intervalWait);
@@ -164,7 +164,7 @@ TEST(LoadSettingsTest, ErrorsEndTheLoadAndLeaveTheFileClosed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        test::WorkingTempDir dir;
         if (c.file)
             test::writeBytes(SettingsFileDefaultName, c.file);
         Window w;
@@ -190,7 +190,7 @@ TEST(LoadSettingsTest, ErrorsEndTheLoadAndLeaveTheFileClosed)
 
 TEST(LoadSettingsTest, PlottingFiresBeforeTheColourArrives)
 {
-    test::TempDir dir;
+    test::WorkingTempDir dir;
     test::writeBytes(SettingsFileDefaultName,
                      H + "30\r\n20\r\n1\r\nplynacy\r\nkresl\r\n16711680\r\n60\r\n1\r\n30\r\n");
     Window w;
@@ -208,7 +208,7 @@ TEST(LoadSettingsTest, PlottingFiresBeforeTheColourArrives)
 
 TEST(SaveSettingsTest, WritesTheFileThatLoadsBack)
 {
-    test::TempDir dir;
+    test::WorkingTempDir dir;
     test::writeBytes(SettingsFileDefaultName, std::string(500, 'x')); // cut, not kept
     Window saved;
     saved.controls.setText(Ctl::Edit4, "próg łódź 40,5");
@@ -234,7 +234,7 @@ TEST(SaveSettingsTest, WritesTheFileThatLoadsBack)
 #ifndef _WIN32 // /dev/full
 TEST(SaveSettingsTest, AFailedWriteIsRaisedAndTheFileReleased)
 {
-    test::TempDir dir;
+    test::WorkingTempDir dir;
     std::filesystem::create_symlink("/dev/full", SettingsFileDefaultName);
     Window w;
     w.controls.setText(Ctl::Edit4, std::string(5000, '9')); // more than the write buffer holds

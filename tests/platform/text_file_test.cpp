@@ -101,6 +101,22 @@ TEST_F(TextFileTest, AppendNeverCreates)
     EXPECT_EQ(ioCodeOf([&] { file.reset(); }), io::FileNotFound);
 }
 
+TEST_F(TextFileTest, CreateMakesANewFileAndNeverTouchesOneThatIsThere)
+{
+    const auto name = path("zrx1.txt");
+    TextFile file;
+    file.assign(name);
+    file.create();
+    file.writeLn("TORNI");
+    file.close();
+    EXPECT_EQ(contents(name), "TORNI\r\n");
+
+    EXPECT_EQ(ioCodeOf([&] { file.create(); }), io::FileExists);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(contents(name), "TORNI\r\n");
+    EXPECT_EQ(ioCodeOf([&] { file.assign(path("no/such/dir.txt")); file.create(); }), MissingDirectory);
+}
+
 TEST_F(TextFileTest, BufferedBytesReachTheFileOnFlushOnCloseAndPastTheThreshold)
 {
     const auto name = path("log.txt");

@@ -22,12 +22,7 @@ std::optional<std::uintmax_t> fileSize(const std::string& name)
 
 LogAppend::~LogAppend()
 {
-    if (m_log.LogFile.isOpen()) {
-        try {
-            m_log.LogFile.close();
-        } catch (const Error&) {
-        }
-    }
+    closeIgnoringError(m_log.LogFile);
 }
 
 template <typename F> void LogAppend::attempt(F&& step)
@@ -36,8 +31,11 @@ template <typename F> void LogAppend::attempt(F&& step)
         return;
     try {
         step();
+    } catch (const InOutError& error) {
+        m_error = Failure{error.what(), error.code()};
+        cutBack();
     } catch (const Error& error) {
-        m_error = error.what();
+        m_error = Failure{error.what(), 0};
         cutBack();
     }
 }
@@ -72,9 +70,13 @@ void LogAppend::close()
     });
 }
 
-void LogAppend::retry()
+void LogAppend::retry(DateTime today, const RegionalFormats& formats)
 {
+    const bool reportedMissing = m_error && m_error->code == io::FileNotFound;
     m_error.reset();
+    m_sizeBefore.reset();
+    if (reportedMissing)
+        attempt([&] { StartLogAgain(m_log, today, formats); });
     open();
     attempt([&] { m_log.LogFile.writeLn(m_line); });
     close();
@@ -83,17 +85,21 @@ void LogAppend::retry()
 // Releases the file and removes whatever part of the line reached it.
 void LogAppend::cutBack()
 {
-    if (m_log.LogFile.isOpen()) {
-        try {
-            m_log.LogFile.close();
-        } catch (const Error&) {
-        }
-    }
+    closeIgnoringError(m_log.LogFile);
     const auto now = fileSize(m_log.LogFileName);
     if (m_sizeBefore && now && *now > *m_sizeBefore) {
         std::error_code ec;
         std::filesystem::resize_file(std::filesystem::path(m_log.LogFileName), *m_sizeBefore, ec);
     }
+}
+
+std::optional<std::string> AppendLogLine(LogState& log, const std::string& line)
+{
+    LogAppend append(log);
+    append.open();
+    append.write(line);
+    append.close();
+    return append.failed() ? std::optional<std::string>(append.error()) : std::nullopt;
 }
 
 } // namespace pom
