@@ -40,6 +40,11 @@ bool PlotNote::isShown() const
     return m_item->isVisible();
 }
 
+QColor PlotNote::colour() const
+{
+    return m_item->brush().color();
+}
+
 QRectF PlotNote::rect() const
 {
     return m_item->mapRectToParent(m_item->boundingRect());

@@ -18,6 +18,7 @@ public:
     void setText(const QString& text);
     QString text() const;
     bool isShown() const;
+    QColor colour() const;
     // The note's rectangle in the chart's coordinates.
     QRectF rect() const;
 
