@@ -104,20 +104,13 @@ TEST(AlarmTest, ThresholdsWithAFraction)
         EvaluateAlarm(controls, c.temperature, memory);
         EXPECT_EQ(controls.background(Ctl::Edit3), c.background);
         EXPECT_EQ(controls.visible(Ctl::Label6), c.background != colours::Silver);
+        // A typo after it keeps the threshold with its fraction.
+        controls.setText(Ctl::Edit4, std::string(c.upper) + "x");
+        controls.setText(Ctl::Edit5, std::string(c.lower) + "x");
+        controls.setColours(Ctl::Edit3, Before, Before);
+        EvaluateAlarm(controls, c.temperature, memory);
+        EXPECT_EQ(controls.background(Ctl::Edit3), c.background);
     }
-}
-
-TEST(AlarmTest, AThresholdWithAFractionIsRememberedForLaterTypos)
-{
-    test::FakeControls controls;
-    controls.setChecked(Ctl::CheckBox3, true);
-    controls.setText(Ctl::Edit5, "21,3");
-    FieldMemory memory;
-    EvaluateAlarm(controls, 23.0, memory);
-    controls.setText(Ctl::Edit5, "21,3x");
-    EvaluateAlarm(controls, 21.3, memory);
-    EXPECT_EQ(controls.background(Ctl::Edit3), colours::Blue);
-    EXPECT_EQ(memory.Edit5, 21.3);
 }
 
 } // namespace
