@@ -192,6 +192,12 @@ struct SilenceCase {
     const char* readingTip;
 };
 
+// Names the case by its replies instead of its bytes.
+void PrintTo(const SilenceCase& c, std::ostream* out)
+{
+    *out << c.replies;
+}
+
 class Silence : public Cycle, public ::testing::WithParamInterface<SilenceCase> {};
 
 TEST_P(Silence, TwoCyclesWithoutReplySayOnTheChartSinceWhenNothingWasRead)
