@@ -114,6 +114,7 @@ void ChartView::setUpChart()
     c->addSeries(m_series);
     m_series->attachAxis(m_timeAxis);
     m_series->attachAxis(m_valueAxis);
+    m_noReadingNote = std::make_unique<PlotNote>(c, Qt::TopRightCorner, QColor(Qt::red));
 }
 
 void ChartView::scheduleRefresh()
@@ -136,6 +137,7 @@ void ChartView::refresh()
     pen.setWidth(SeriesWidth);
     m_series->setPen(pen);
     m_series->setVisible(m_model.seriesActive());
+    m_noReadingNote->setText(QString::fromStdString(m_model.noReadingNote()));
 
     auto [from, to] = m_model.bottomRange();
     if (!(to > from)) { // an axis needs a width; centre the single moment

@@ -7,8 +7,10 @@
 #include <QLineSeries>
 #include <QTimer>
 #include <QValueAxis>
+#include <memory>
 
 #include "datetime.h"
+#include "plot_note.h"
 
 namespace pom {
 
@@ -30,6 +32,8 @@ public:
     QLineSeries* series() const { return m_series; }
     QDateTimeAxis* timeAxis() const { return m_timeAxis; }
     QValueAxis* valueAxis() const { return m_valueAxis; }
+    // "Brak odczytu od ..." while the thermometer is silent.
+    const PlotNote& noReadingNote() const { return *m_noReadingNote; }
 
 private:
     void setUpChart();
@@ -45,6 +49,7 @@ private:
     static constexpr int RefreshDelayMs = 30;
     QTimer m_refreshTimer;
     int m_columns = 0;
+    std::unique_ptr<PlotNote> m_noReadingNote;
 };
 
 } // namespace pom

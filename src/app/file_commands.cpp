@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "errors.h"
 #include "form.h"
+#include "interval.h"
 #include "replay.h"
 #include "save_as.h"
 #include "settings.h"
@@ -38,6 +40,25 @@ private:
     bool m_busy = false;
 };
 
+// An interval field the next start could not convert would end that start:
+// such a field is refused before the settings file is touched. What the
+// next start converts is the field's text and the part of it the reader keeps.
+void requireReadableInterval(Controls& controls)
+{
+    const auto readable = [&](Ctl field) {
+        const std::string text = controls.text(field);
+        return IntervalFieldConverts(text) && IntervalFieldConverts(text.substr(0, SettingsFieldLimit));
+    };
+    const bool minutes = readable(Ctl::Edit1);
+    const bool seconds = readable(Ctl::Edit2);
+    if (minutes && seconds)
+        return;
+    throw ConvertError(!minutes && !seconds
+        ? "Nie zapisano ustawień: w polach „min” i „sek” nie ma poprawnych liczb całkowitych"
+        : std::string("Nie zapisano ustawień: w polu „") + (minutes ? "sek" : "min")
+              + "” nie ma poprawnej liczby całkowitej");
+}
+
 } // namespace
 
 void TForm1::Otwrz1Click()
@@ -53,6 +74,7 @@ void TForm1::Zapisz1Click()
 
 void TForm1::Button1Click()
 {
+    requireReadableInterval(*m_controls);
     pom::Button1Click(m_state, *m_controls);
 }
 

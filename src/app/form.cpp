@@ -11,6 +11,7 @@
 #include "chart_view.h"
 #include "error_report.h"
 #include "form_controls.h"
+#include "keep_log.h"
 #include "log_file.h"
 #include "print.h"
 #include "run_control.h"
@@ -88,7 +89,8 @@ void TForm1::FormCreate()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    CreateDefaultLog(m_state);
+    // A recording left from the last run is kept, never emptied.
+    CreateDefaultLogKeepingRecording(m_state);
     m_controls->setText(Ctl::Form, WindowCaption(m_state.LogFileName));
 }
 

@@ -187,4 +187,12 @@ void FormControls::setSelectedColour(Colour colour)
     m_form.ColorBox1->setSelected(colour);
 }
 
+void FormControls::setToolTip(Ctl control, const std::string& text)
+{
+    QWidget* w = widget(control);
+    if (!w)
+        unsupported("tip");
+    w->setToolTip(qs(text));
+}
+
 } // namespace pom

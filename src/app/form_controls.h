@@ -28,6 +28,7 @@ public:
     void setColours(Ctl control, Colour background, Colour font) override;
     Colour selectedColour() override;
     void setSelectedColour(Colour colour) override;
+    void setToolTip(Ctl control, const std::string& text) override;
 
 private:
     QWidget* widget(Ctl control) const;

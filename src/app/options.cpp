@@ -9,6 +9,7 @@
 #include "convert.h"
 #include "form.h"
 #include "interval.h"
+#include "number_text.h"
 
 namespace pom {
 
@@ -16,15 +17,23 @@ namespace {
 
 const QString InvalidNumberTip = QString::fromUtf8("Niepoprawna liczba całkowita");
 
-bool isInteger(const std::string& text)
+// What a field's tip says while it is valid, and while it is not.
+struct FieldTips {
+    QString valid;
+    QString invalid = InvalidNumberTip;
+};
+
+// The thresholds have no label on the window, so their tips name them; a
+// threshold takes a fraction, so its warning does not ask for an integer.
+FieldTips thresholdTips(const char* name)
 {
-    return tryStrToInt(text).has_value();
+    const QString tip = QString::fromUtf8(name);
+    return {tip, tip + QString::fromUtf8(": niepoprawna liczba")};
 }
 
-// The interval rule takes an empty field or "0" without converting it.
-bool isIntervalField(const std::string& text)
+bool isThreshold(const std::string& text)
 {
-    return text.empty() || text == "0" || isInteger(text);
+    return ThresholdNumber(text).has_value();
 }
 
 bool isWindowLength(const std::string& text)
@@ -33,8 +42,9 @@ bool isWindowLength(const std::string& text)
     return minutes && *minutes >= 1;
 }
 
-// Red text and a tip while the field is not valid; the desktop's colours otherwise.
-void showValidity(QLineEdit& edit, bool valid)
+// Red text and a warning tip while the field is not valid; the desktop's
+// colours and the field's own tip otherwise.
+void showValidity(QLineEdit& edit, bool valid, const FieldTips& tips)
 {
     const QPalette desktop = QApplication::palette(&edit);
     QPalette palette = edit.palette();
@@ -42,7 +52,7 @@ void showValidity(QLineEdit& edit, bool valid)
         palette.setColor(group, QPalette::Text,
                          valid ? desktop.color(group, QPalette::Text) : QColor(Qt::red));
     edit.setPalette(palette);
-    edit.setToolTip(valid ? QString() : InvalidNumberTip);
+    edit.setToolTip(valid ? tips.valid : tips.invalid);
 }
 
 } // namespace
@@ -62,16 +72,18 @@ void TForm1::runOption(void (TForm1::*handler)())
 void TForm1::connectOptions()
 {
     using Rule = bool (*)(const std::string&);
-    const auto mark = [this](QLineEdit* edit, Rule valid) {
-        const auto update = [edit, valid] { showValidity(*edit, valid(edit->text().toStdString())); };
+    const auto mark = [this](QLineEdit* edit, Rule valid, const FieldTips& tips = {}) {
+        const auto update = [edit, valid, tips] {
+            showValidity(*edit, valid(edit->text().toStdString()), tips);
+        };
         connect(edit, &QLineEdit::textChanged, this, update);
         update();
     };
-    mark(Edit1, &isIntervalField);
-    mark(Edit2, &isIntervalField);
+    mark(Edit1, &IntervalFieldConverts);
+    mark(Edit2, &IntervalFieldConverts);
     mark(Edit10, &isWindowLength);
-    mark(Edit4, &isInteger);
-    mark(Edit5, &isInteger);
+    mark(Edit4, &isThreshold, thresholdTips("Górny próg alarmu"));
+    mark(Edit5, &isThreshold, thresholdTips("Dolny próg alarmu"));
 
     const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { runOption(handler); });

@@ -32,6 +32,10 @@ public:
     }
     Colour selectedColour() override { return m_controls.selectedColour(); }
     void setSelectedColour(Colour colour) override { m_controls.setSelectedColour(colour); }
+    void setToolTip(Ctl control, const std::string& text) override
+    {
+        m_controls.setToolTip(control, text);
+    }
 
 private:
     void raiseKept();

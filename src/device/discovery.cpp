@@ -1,5 +1,7 @@
 #include "discovery.h"
 
+#include <string>
+
 #include "reply.h"
 
 namespace pom {
@@ -36,16 +38,20 @@ bool TryPort(DiscoveryEnv& env, std::int32_t n)
 void DiscoverDevice(DiscoveryEnv& env)
 {
     bool found = false;
+    std::int32_t n = 0;
     for (std::int32_t k = 1; !found && k < DiscoveryAttempts + 1; ++k) {
-        const std::int32_t n = k % 256;
+        n = k % 256;
         if (env.onAttempt)
             env.onAttempt(n);
         found = TryPort(env, n);
     }
 
     if (found) {
-        env.dialogs.message(bufferText(env.channel.RxBuffer), "Znaleziono  :");
+        const std::string model = bufferText(env.channel.RxBuffer);
+        env.dialogs.message(model, "Znaleziono  :");
         env.controls.setText(Ctl::OpenComm, "&Mierz");
+        // The box is gone once closed; the button keeps saying what is in use.
+        env.controls.setToolTip(Ctl::OpenComm, model + " na COM" + std::to_string(n));
         // A header error ends discovery here: the axis stays as it was and the
         // buffers keep their bytes, as the operator's error report shows.
         if (env.log.LogFileName == DefaultLogName)

@@ -29,7 +29,8 @@ struct DiscoveryEnv {
 };
 
 // Runs the scan, tells the operator the outcome and, on success, sets the
-// caption "&Mierz" and writes the log header into the default log.
+// caption "&Mierz", names the model and its port in the button's tip
+// ("KVT-4xx na COM7") and writes the log header into the default log.
 void DiscoverDevice(DiscoveryEnv& env);
 
 } // namespace pom

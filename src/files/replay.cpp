@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t LineLimit = 105;
 constexpr std::size_t DateFrom = 30;   // the header's date: characters 30 to 39
 constexpr std::size_t DateLength = 10;
-constexpr std::size_t LastCountTab = 6; // the count's TAB is one of characters 2 to 6
+constexpr std::size_t NoCountTab = 7;  // where the count's TAB is taken to be when there is none
 constexpr std::size_t TimeLength = 8;
 constexpr std::size_t SignOffset = 10;  // the sign is the 10th character after the TAB
 constexpr std::size_t NumberLength = 6;
@@ -34,12 +35,15 @@ std::string_view chars(std::string_view line, std::size_t from, std::size_t leng
     return from > line.size() ? std::string_view() : line.substr(from - 1, length);
 }
 
-std::size_t countTab(std::string_view line)
+// The first TAB from character 2 on, however long the count: the recorder
+// numbers its lines without a limit. Character 1 is never taken for it, so a
+// count has at least one character. None for a line without such a TAB.
+std::optional<std::size_t> countTab(std::string_view line)
 {
-    for (std::size_t p = 2; p <= LastCountTab && p <= line.size(); ++p)
-        if (line[p - 1] == '\t')
-            return p;
-    return LastCountTab + 1;
+    const std::size_t tab = line.find('\t', 1);
+    if (tab == std::string_view::npos)
+        return std::nullopt;
+    return tab + 1;
 }
 
 struct Replay {
@@ -67,8 +71,13 @@ void reservePoints(Replay& r, const std::string& name)
 void readLine(Replay& r, std::string_view line, SampleState& samples,
               const RegionalFormats& formats)
 {
-    const std::size_t p = countTab(line);
+    const std::optional<std::size_t> tab = countTab(line);
+    const std::size_t p = tab.value_or(NoCountTab);
     const std::string timeText = cp1250ToUtf8(chars(line, p + 1, TimeLength));
+    // A line with nothing after its count to end it is no measurement line,
+    // whatever its characters happen to spell.
+    if (!tab)
+        throw ConvertError("'" + timeText + "' is not a valid time");
     const double t = strToTime(timeText, formats);
     // Strictly earlier than the line before: the clock went past midnight (or
     // was set back). Not tested before the first line.

@@ -9,7 +9,6 @@ namespace pom {
 
 namespace {
 
-constexpr std::size_t FieldLimit = 32;   // bytes of a line the reader keeps
 constexpr std::size_t NumberLimit = 16;  // bytes of an interval line converted
 constexpr std::int32_t MinutesMs = 60000;
 constexpr std::int32_t SecondsMs = 1000;
@@ -40,7 +39,7 @@ std::int32_t intervalPart(const std::string& line, std::int32_t unitMs)
 
 void readLines(TextFile& file, Controls& controls, std::int32_t& intervalWait)
 {
-    const auto line = [&] { return file.readLn(FieldLimit); };
+    const auto line = [&] { return file.readLn(SettingsFieldLimit); };
     const auto field = [&](Ctl c, const std::string& bytes) { controls.setText(c, cp1250ToUtf8(bytes)); };
     file.readLn(0);
     field(Ctl::Edit4, line());

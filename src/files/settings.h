@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "config.kvt": thresholds, alarm switch, chart options, line
 // colour and interval, ten lines of code page 1250 text.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "settings_state.h"
 
 namespace pom {
+
+// How much of a line the reader keeps.
+constexpr std::size_t SettingsFieldLimit = 32;
 
 inline const std::string SettingsHeader =
     "TORNI - Jednokanalowy pomiarownik temperatury. Plik konfiguracyjny";

@@ -1,6 +1,7 @@
 #pragma once
 // The temperature alarm: the reading field turns red at or above the upper
 // threshold, blue at or below the lower one, and "ALARM" shows meanwhile.
+// A threshold is a whole number or a decimal one, with a point or a comma.
 #include "colour.h"
 #include "controls.h"
 #include "field_memory.h"

@@ -26,6 +26,12 @@ void ChartModel::setTitle(const std::string& firstLine)
     changed();
 }
 
+void ChartModel::setNoReadingNote(const std::string& text)
+{
+    m_noReadingNote = text;
+    changed();
+}
+
 void ChartModel::setBottomAutomatic(bool on)
 {
     if (!on && m_automatic) {

@@ -37,8 +37,10 @@ public:
     void setSeriesColour(Colour colour) override;
     bool seriesActive() override { return m_active; }
     void setSeriesActive(bool on) override;
+    void setNoReadingNote(const std::string& text) override;
 
     // For the view and for tests.
+    const std::string& noReadingNote() const { return m_noReadingNote; }
     const std::vector<ChartPoint>& points() const { return m_points; }
     // The bottom axis range as shown: the data's extent while automatic
     // (0 and 0 without points).
@@ -84,6 +86,7 @@ private:
     double m_maximum = 0.0;
     Colour m_colour = colours::Red;
     bool m_active = true;
+    std::string m_noReadingNote;
     std::vector<ChartPoint> m_points;
     // A pyramid of summaries: level k holds the extremes of blocks of
     // BlockSize elements of level k-1 (level 0: of the points themselves),

@@ -41,6 +41,7 @@ void CrossingControls::setColours(Ctl c, Colour bg, Colour font)
 }
 Colour CrossingControls::selectedColour() { return onUi([&] { return m_target.selectedColour(); }); }
 void CrossingControls::setSelectedColour(Colour colour) { onUi([&] { m_target.setSelectedColour(colour); }); }
+void CrossingControls::setToolTip(Ctl c, const std::string& t) { onUi([&] { m_target.setToolTip(c, t); }); }
 
 std::string CrossingChart::title() { return onUi([&] { return m_target.title(); }); }
 void CrossingChart::setTitle(const std::string& t) { onUi([&] { m_target.setTitle(t); }); }
@@ -58,5 +59,6 @@ Colour CrossingChart::seriesColour() { return onUi([&] { return m_target.seriesC
 void CrossingChart::setSeriesColour(Colour c) { onUi([&] { m_target.setSeriesColour(c); }); }
 bool CrossingChart::seriesActive() { return onUi([&] { return m_target.seriesActive(); }); }
 void CrossingChart::setSeriesActive(bool on) { onUi([&] { m_target.setSeriesActive(on); }); }
+void CrossingChart::setNoReadingNote(const std::string& t) { onUi([&] { m_target.setNoReadingNote(t); }); }
 
 } // namespace pom

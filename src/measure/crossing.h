@@ -21,6 +21,7 @@ public:
     void setColours(Ctl control, Colour background, Colour font) override;
     Colour selectedColour() override;
     void setSelectedColour(Colour colour) override;
+    void setToolTip(Ctl control, const std::string& text) override;
 
 private:
     template <typename F> auto onUi(F&& f);
@@ -47,6 +48,7 @@ public:
     void setSeriesColour(Colour colour) override;
     bool seriesActive() override;
     void setSeriesActive(bool on) override;
+    void setNoReadingNote(const std::string& text) override;
 
 private:
     template <typename F> auto onUi(F&& f);

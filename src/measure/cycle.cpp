@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "interval.h"
 #include "log_append.h"
+#include "number_text.h"
 #include "reply.h"
 #include "time_window.h"
 
@@ -19,6 +20,7 @@ void NoReply(CycleEnv& e)
     if (e.hooks.beep)
         e.hooks.beep();
     e.channel.RxBuffer.fill(0);
+    NoteNoReply(e.silence, e.chart, e.cycle.StartTime, e.formats);
 }
 
 // Step 17: a field that does not convert keeps its last value.
@@ -80,13 +82,22 @@ bool MeasurementCycle(CycleEnv& e)
     line.open();                                                            // 6
     NormaliseReply(ch);                                                     // 7
     const std::string value = ValueText(ch.RxBuffer);                       // 8
-    e.samples.Temperature = valDouble(value, e.samples.ConvertErrorPos);    // 9
+    valDouble(value, e.samples.ConvertErrorPos);                            // 9
+    // A text that is not wholly a number is logged and shown as it came, but
+    // gives the chart and the alarm no made-up value.
+    const std::optional<double> number = ReadingNumber(value);
+    if (number)
+        e.samples.Temperature = *number;
     ++e.samples.SampleCount;                                                // 10
     Tolerate([&] { UpdateTimeWindow(e.chart, e.controls, e.clock, e.cycle.StartTime, e.memory); }); // 11
-    line.write(LogLineText(e.samples.SampleCount, e.clock.now(), ch.RxBuffer, e.formats)); // 12
+    const DateTime readAt = e.clock.now();
+    line.write(LogLineText(e.samples.SampleCount, readAt, ch.RxBuffer, e.formats)); // 12
     e.controls.setText(Ctl::Edit3, cp1250ToUtf8(value));                    // 13
-    Tolerate([&] { PlotSample(e.chart, e.controls, e.clock, e.samples.Temperature); }); // 14
-    Tolerate([&] { EvaluateAlarm(e.controls, e.samples.Temperature, e.memory); });       // 15
+    NoteReply(e.silence, e.controls, e.chart, readAt, e.formats);
+    if (number) {
+        Tolerate([&] { PlotSample(e.chart, e.controls, e.clock, e.samples.Temperature); }); // 14
+        Tolerate([&] { EvaluateAlarm(e.controls, e.samples.Temperature, e.memory); });       // 15
+    }
     line.close();                                                           // 16
     e.gate.leaveLogSection();
     if (!HoldUntilLogged(e, line))

@@ -15,6 +15,7 @@
 #include "run_gate.h"
 #include "samples.h"
 #include "serial_port.h"
+#include "silence.h"
 
 namespace pom {
 
@@ -42,6 +43,7 @@ struct CycleEnv {
     CycleHooks hooks;
     int replyWaitMs = ReplyWaitMs;
     FieldMemory memory{};
+    SilenceWatch silence{};
 };
 
 // Runs cycles while RunFlag is set and the gate lets it.

@@ -16,8 +16,8 @@ struct FieldMemory {
     std::optional<std::int32_t> Edit1;
     std::optional<std::int32_t> Edit2;
     std::optional<std::int32_t> Edit10;
-    std::optional<std::int32_t> Edit4;
-    std::optional<std::int32_t> Edit5;
+    std::optional<double> Edit4;  // thresholds may have a fraction
+    std::optional<double> Edit5;
 };
 
 // convert() raises ConvertError for text that is not valid; a value below

@@ -14,6 +14,11 @@ std::int32_t IntervalFieldMs(const std::string& text, std::int32_t factor)
     return wrap32(std::int64_t{strToInt(text)} * factor);
 }
 
+bool IntervalFieldConverts(const std::string& text)
+{
+    return text.empty() || text == "0" || tryStrToInt(text).has_value();
+}
+
 std::int32_t IntervalWaitFor(std::int32_t minutesMs, std::int32_t secondsMs)
 {
     const std::int32_t sum = wrap32(std::int64_t{minutesMs} + secondsMs);

@@ -14,6 +14,8 @@ constexpr std::int32_t IntervalAllowance = 2000;
 // Empty or exactly "0" gives 0 without a conversion; otherwise the strict
 // integer times factor in 32-bit signed arithmetic. Raises ConvertError.
 std::int32_t IntervalFieldMs(const std::string& text, std::int32_t factor);
+// Whether IntervalFieldMs takes the text without raising.
+bool IntervalFieldConverts(const std::string& text);
 // sum - 2000 when the sum is above 2000, else 0.
 std::int32_t IntervalWaitFor(std::int32_t minutesMs, std::int32_t secondsMs);
 

@@ -42,6 +42,9 @@ public:
     virtual void setSeriesColour(Colour colour) = 0;
     virtual bool seriesActive() = 0;
     virtual void setSeriesActive(bool on) = 0;
+
+    // A warning drawn in the plot's top-right corner; empty for none.
+    virtual void setNoReadingNote(const std::string& text) = 0;
 };
 
 } // namespace pom

@@ -34,6 +34,8 @@ public:
     virtual void setColours(Ctl control, Colour background, Colour font) = 0;
     virtual Colour selectedColour() = 0;
     virtual void setSelectedColour(Colour colour) = 0;
+    // The tip shown when the pointer rests on the control; empty for none.
+    virtual void setToolTip(Ctl control, const std::string& text) = 0;
 };
 
 } // namespace pom

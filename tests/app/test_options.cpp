@@ -39,10 +39,10 @@ QStringList settingsLines(const QString& plotting, const QString& colour, const 
             "25", "22", "0", "plynacy", plotting, colour, "100", minutes, seconds};
 }
 
-bool markedInvalid(const QLineEdit* edit)
+bool markedInvalid(const QLineEdit* edit, const QString& warning)
 {
     return edit->palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::red)
-        && edit->toolTip() == QString::fromUtf8("Niepoprawna liczba całkowita");
+        && edit->toolTip() == warning;
 }
 
 } // namespace
@@ -198,12 +198,20 @@ void TestOptions::invalidMark_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("bad");
     QTest::addColumn<QString>("good");
-    QTest::newRow("minutes") << "Edit1" << "5 " << "";
-    QTest::newRow("seconds") << "Edit2" << "x" << "0";
-    QTest::newRow("length zero") << "Edit10" << "0" << "1";
-    QTest::newRow("length text") << "Edit10" << "sto" << "100";
-    QTest::newRow("upper threshold") << "Edit4" << "" << "-5";
-    QTest::newRow("lower threshold") << "Edit5" << "22,5" << "$16";
+    QTest::addColumn<QString>("tip");      // while the field is valid
+    QTest::addColumn<QString>("warning");  // while it is not
+    const QString integer = QString::fromUtf8("Niepoprawna liczba całkowita");
+    const QString upper = QString::fromUtf8("Górny próg alarmu");
+    const QString lower = QString::fromUtf8("Dolny próg alarmu");
+    const QString number = QString::fromUtf8(": niepoprawna liczba");
+    QTest::newRow("minutes") << "Edit1" << "5 " << "" << "" << integer;
+    QTest::newRow("seconds") << "Edit2" << "x" << "0" << "" << integer;
+    QTest::newRow("length zero") << "Edit10" << "0" << "1" << "" << integer;
+    QTest::newRow("length text") << "Edit10" << "sto" << "100" << "" << integer;
+    QTest::newRow("upper threshold") << "Edit4" << "" << "-5" << upper << upper + number;
+    QTest::newRow("upper with a point") << "Edit4" << "22.5." << "22.5" << upper << upper + number;
+    QTest::newRow("lower threshold") << "Edit5" << "22,5 " << "$16" << lower << lower + number;
+    QTest::newRow("lower with a comma") << "Edit5" << "2 2" << "21,3" << lower << lower + number;
 }
 
 void TestOptions::invalidMark()
@@ -213,15 +221,18 @@ void TestOptions::invalidMark()
     QFETCH(QString, good);
     auto* edit = m_world->form.findChild<QLineEdit*>(field);
     QVERIFY(edit);
-    QVERIFY(!markedInvalid(edit));
+    QFETCH(QString, tip);
+    QFETCH(QString, warning);
+    QVERIFY(!markedInvalid(edit, warning));
+    QCOMPARE(edit->toolTip(), tip);
     const QColor normal = edit->palette().color(QPalette::Active, QPalette::Text);
 
     edit->setText(bad);
-    QVERIFY(markedInvalid(edit));
+    QVERIFY(markedInvalid(edit, warning));
     QCOMPARE(edit->text(), bad);
     edit->setText(good);
-    QVERIFY(!markedInvalid(edit));
-    QVERIFY(edit->toolTip().isEmpty());
+    QVERIFY(!markedInvalid(edit, warning));
+    QCOMPARE(edit->toolTip(), tip);
     QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), normal);
 }
 

@@ -107,6 +107,10 @@ TEST(ReplayTest, DrawsEachLineOfTheLog)
          Header + "9\t10:00:00\t+0001.0\r\n10\t10:00:02\t+0002.0\r\n12345\t10:00:04\t+0003.0\r\n"
              + "999999\t10:00:06\t+0004.0\r\n",
          {{at(10, 0, 0), 1.0}, {at(10, 0, 2), 2.0}, {at(10, 0, 4), 3.0}, {at(10, 0, 6), 4.0}}, Dated, true, 4.0},
+        {"counts of seven and eleven digits",
+         Header + "999999\t10:00:00\t+0001.0\r\n1000000\t10:00:02\t+0002.0\r\n"
+             + "12345678901\t10:00:04\t-0003.0\r\n",
+         {{at(10, 0, 0), 1.0}, {at(10, 0, 2), 2.0}, {at(10, 0, 4), -3.0}}, Dated, true, -3.0},
         {"short header", "TORNI\r\n\r\n1\t10:00:00\t+0001.0\r\n", {{at(10, 0, 0), 1.0}}, Undated, true, 1.0},
         {"no header: the first two lines are taken for it",
          "1\t10:00:00\t+0001.0\r\n2\t10:00:02\t+0002.0\r\n3\t10:00:04\t+0003.0\r\n",
@@ -142,8 +146,11 @@ TEST(ReplayTest, AnInvalidTimeEndsTheReplayAndKeepsThePointsBeforeIt)
         std::string message;
         std::string title;
     } cases[] = {
-        {"a seven-digit count", Header + "999999\t10:00:00\t+0001.0\r\n1000000\t10:00:02\t+0002.0\r\n", 1,
-         "'\t10:00:0' is not a valid time", Dated},
+        // Characters 8 to 15 would read as a time, but nothing ends the count.
+        {"a count without its TAB", Header + "1\t10:00:00\t+0001.0\r\n100000010:00:02+0002.0\r\n", 1,
+         "'10:00:02' is not a valid time", Dated},
+        {"a line cut after its count", Header + "1\t10:00:00\t+0001.0\r\n1000000\r\n", 1,
+         "'' is not a valid time", Dated},
         {"an empty line", Header + "1\t10:00:00\t+0001.0\r\n\r\n3\t10:00:04\t+0003.0\r\n", 1,
          "'' is not a valid time", Dated},
         {"the first line", Header + "1\t1O:00:00\t+0001.0\r\n", 0, "'1O:00:00' is not a valid time", Untitled},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "alarm.h"
 #include "fakes.h"
@@ -76,6 +77,40 @@ TEST(AlarmTest, AValidThresholdIsRememberedForLaterTypos)
     EvaluateAlarm(controls, 21.0, memory);
     EXPECT_EQ(controls.background(Ctl::Edit3), colours::Blue);
     EXPECT_EQ(memory.Edit5, 22);
+}
+
+// The band of a threshold with a fraction holds to the tenth the thermometer gives.
+TEST(AlarmTest, ThresholdsWithAFraction)
+{
+    const struct {
+        const char* upper;
+        const char* lower;
+        double temperature;
+        Colour background;
+    } cases[] = {
+        {"22.5", "21,3", 22.5, colours::Red},
+        {"22,5", "21.3", 22.4, colours::Silver},
+        {"22.5", "21,3", 21.4, colours::Silver},
+        {"22.5", "21,3", 21.3, colours::Blue},
+        {"-0,5", "-1.5", -0.5, colours::Red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.upper) + " " + c.lower + " " + std::to_string(c.temperature));
+        test::FakeControls controls;
+        controls.setChecked(Ctl::CheckBox3, true);
+        controls.setText(Ctl::Edit4, c.upper);
+        controls.setText(Ctl::Edit5, c.lower);
+        FieldMemory memory;
+        EvaluateAlarm(controls, c.temperature, memory);
+        EXPECT_EQ(controls.background(Ctl::Edit3), c.background);
+        EXPECT_EQ(controls.visible(Ctl::Label6), c.background != colours::Silver);
+        // A typo after it keeps the threshold with its fraction.
+        controls.setText(Ctl::Edit4, std::string(c.upper) + "x");
+        controls.setText(Ctl::Edit5, std::string(c.lower) + "x");
+        controls.setColours(Ctl::Edit3, Before, Before);
+        EvaluateAlarm(controls, c.temperature, memory);
+        EXPECT_EQ(controls.background(Ctl::Edit3), c.background);
+    }
 }
 
 } // namespace

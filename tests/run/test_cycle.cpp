@@ -1,6 +1,7 @@
 // The measurement cycle on a fake port, a fake clock and fake controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -155,6 +156,81 @@ TEST_F(Cycle, MoreThan65BytesAreReadAcrossTwoCycles)
     EXPECT_EQ(valueOfLine(0), "+0021.0\r");
     EXPECT_EQ(valueOfLine(1), "+0022.0\r");  // the 15 left over come first
 }
+
+// A reply that is not a number as a whole is logged and shown as it came,
+// but the chart and the alarm keep what the last reading gave them.
+TEST_F(Cycle, AValueTextThatIsNotANumberIsLoggedAndShownButNotPlottedOrJudged)
+{
+    for (const std::string garbage : {"x?!zz!!", "+023.5x", "+0023,5", "       "}) {
+        SCOPED_TRACE("'" + garbage + "'");
+        ch = ChannelState{};
+        port = test::FakeSerialPort{};
+        chart.clearPoints();
+        samples = SampleState{};
+        controls.setChecked(Ctl::CheckBox1, true);
+        controls.setChecked(Ctl::CheckBox3, true);  // 25 and 22
+        int query = 0;
+        connect([&](const std::vector<std::uint8_t>&) {
+            const std::string reply = ++query == 1 ? "+0025.0\r" : garbage + "\r";
+            return std::vector<std::uint8_t>(reply.begin(), reply.end());
+        });
+        run(2);
+        EXPECT_EQ(valueOfLine(logLines().size() - 1), garbage + "\r");
+        EXPECT_EQ(controls.text(Ctl::Edit3), garbage);
+        EXPECT_EQ(samples.SampleCount, 2);
+        EXPECT_EQ(chart.pointCount(), 1u);
+        EXPECT_DOUBLE_EQ(samples.Temperature, 25.0);
+        EXPECT_EQ(controls.background(Ctl::Edit3), colours::Red);
+        EXPECT_TRUE(controls.visible(Ctl::Label6));
+    }
+}
+
+// R: the thermometer answers that cycle; '.': it is silent.
+struct SilenceCase {
+    const char* replies;
+    std::vector<std::string> notes;  // the chart's note each time it changed
+    const char* readingTip;
+};
+
+// Names the case by its replies instead of its bytes.
+void PrintTo(const SilenceCase& c, std::ostream* out)
+{
+    *out << c.replies;
+}
+
+class Silence : public Cycle, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(Silence, TwoCyclesWithoutReplySayOnTheChartSinceWhenNothingWasRead)
+{
+    const std::string pattern = GetParam().replies;
+    std::size_t query = 0;
+    connect([&](const std::vector<std::uint8_t>&) {
+        const std::string reply = pattern.at(query++) == 'R' ? "+0023.5\r" : "";
+        return std::vector<std::uint8_t>(reply.begin(), reply.end());
+    });
+    std::vector<std::string> notes;
+    chart.setChangeListener([&] {
+        if (notes.empty() ? !chart.noReadingNote().empty() : chart.noReadingNote() != notes.back())
+            notes.push_back(chart.noReadingNote());
+    });
+    run(static_cast<int>(pattern.size()));
+    EXPECT_EQ(notes, GetParam().notes);
+    EXPECT_EQ(controls.toolTip(Ctl::Edit3), GetParam().readingTip);
+    // Silence is neither logged nor shown in the reading field.
+    const auto replies = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), 'R'));
+    EXPECT_EQ(logLines().size(), replies);
+    EXPECT_EQ(controls.text(Ctl::Edit3), replies ? "+0023.5" : "");
+}
+
+// Cycles with a reply take 1950 ms, so replies are read at 12:00:01, :03, :05 ...
+INSTANTIATE_TEST_SUITE_P(Table, Silence, ::testing::Values(
+    SilenceCase{".", {}, ""},
+    SilenceCase{"..", {"Brak odczytu od 12:00:00"}, ""},  // since measuring started
+    SilenceCase{"R.", {}, "Odczyt z godziny 12:00:01"},
+    SilenceCase{"R...R", {"Brak odczytu od 12:00:01", ""}, "Odczyt z godziny 12:00:09"},
+    SilenceCase{"R.R..", {"Brak odczytu od 12:00:05"}, "Odczyt z godziny 12:00:05"},
+    SilenceCase{"R..R..", {"Brak odczytu od 12:00:01", "", "Brak odczytu od 12:00:07"},
+                "Odczyt z godziny 12:00:07"}));
 
 struct IntervalCase {
     const char* minutes;

@@ -53,8 +53,11 @@ public:
     void setColours(Ctl c, Colour background, Colour font) override;
     Colour selectedColour() override { return m_selected; }
     void setSelectedColour(Colour colour) override { m_selected = colour; }
+    // Not traced: a tip changes nothing the cycle's order is about.
+    void setToolTip(Ctl c, const std::string& t) override { m_state[c].toolTip = t; }
 
     Colour background(Ctl c) { return m_state[c].background; }
+    std::string toolTip(Ctl c) { return m_state[c].toolTip; }
     Colour font(Ctl c) { return m_state[c].font; }
     // Called after a text or check state really changed, like a change handler.
     std::function<void(Ctl)> onChange;
@@ -68,6 +71,7 @@ private:
         bool visible = true;
         Colour background = 0;
         Colour font = 0;
+        std::string toolTip;
     };
     std::map<Ctl, State> m_state;
     Colour m_selected = 0x0000FF;
