@@ -9,6 +9,7 @@
 #include "convert.h"
 #include "form.h"
 #include "interval.h"
+#include "run_control.h"
 
 namespace pom {
 
@@ -110,12 +111,14 @@ void TForm1::Edit1Change()
 {
     StoreIntervalPart(m_state, &CycleState::IntervalMinutesMs,
                       IntervalFieldMs(m_controls->text(Ctl::Edit1), MinutesFactor));
+    m_runControl->intervalChanged();
 }
 
 void TForm1::Edit2Change()
 {
     StoreIntervalPart(m_state, &CycleState::IntervalSecondsMs,
                       IntervalFieldMs(m_controls->text(Ctl::Edit2), SecondsFactor));
+    m_runControl->intervalChanged();
 }
 
 } // namespace pom
