@@ -50,7 +50,8 @@ RunControl::RunControl(RunControlEnv env)
 
 RunControl::~RunControl()
 {
-    m_session.stop();
+    if (!m_session.stop())
+        m_env.abandon();
 }
 
 void RunControl::OpenCommClick()
