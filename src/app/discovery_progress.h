@@ -25,15 +25,19 @@ public:
     void attempt(int portNumber);
     void finish();
 
-    // Each ends the busy look, then asks the real dialogs.
-    void message(const std::string& text, const std::string& title) override;
-    void error(const std::string& text) override;
-    void applicationError(const std::string& text) override;
-    bool confirm(const std::string& text, const std::string& title) override;
-    std::optional<std::string> openFileName() override;
-    std::optional<std::string> saveFileName() override;
-    void beep() override;
-    bool printDialog(Printer& printer) override;
+    // Each ends the busy look, then asks the real dialogs; a beep needs no end.
+    void message(const std::string& text, const std::string& title) override { finish(); m_dialogs.message(text, title); }
+    void error(const std::string& text) override { finish(); m_dialogs.error(text); }
+    void applicationError(const std::string& text) override { finish(); m_dialogs.applicationError(text); }
+    bool confirm(const std::string& text, const std::string& title) override
+    {
+        finish();
+        return m_dialogs.confirm(text, title);
+    }
+    std::optional<std::string> openFileName() override { finish(); return m_dialogs.openFileName(); }
+    std::optional<std::string> saveFileName() override { finish(); return m_dialogs.saveFileName(); }
+    void beep() override { m_dialogs.beep(); }
+    bool printDialog(Printer& printer) override { finish(); return m_dialogs.printDialog(printer); }
 
 private:
     void showLabel(int portNumber);
