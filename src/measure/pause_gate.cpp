@@ -113,12 +113,6 @@ void PauseGate::nudge()
     m_wake.notify_all();
 }
 
-bool PauseGate::paused() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_mode == Mode::Paused;
-}
-
 bool PauseGate::inLogSection() const
 {
     std::lock_guard lock(m_mutex);

@@ -28,7 +28,6 @@ public:
     void restart();
     // A waitFollowing() in progress reads its length again.
     void nudge();
-    bool paused() const;
     bool inLogSection() const;
 
 private:
