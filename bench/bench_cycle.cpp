@@ -10,18 +10,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "chart_model.h"
 #include "chart_view.h"
-#include "crossing.h"
 #include "fakes.h"
+#include "recording_session.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "time_window.h"
-#include "worker.h"
 
 namespace {
 
@@ -133,19 +133,18 @@ int main(int argc, char** argv)
     const auto formats = pom::regionalFormatsFromEnvironment();
 
     QObject context;
-    pom::UiQueue ui([&] { QMetaObject::invokeMethod(&context, [&] { ui.drain(); }, Qt::QueuedConnection); });
-    ui.bindToCurrentThread();
-    pom::CrossingControls workerControls(ui, controls);
-    pom::CrossingChart workerChart(ui, chart);
-    pom::MeasurementWorker worker(ui);
-    TimedGate gate(worker.gate());
-    pom::CycleEnv env{ch, port, log, samples, cycle, workerControls, workerChart, clock, formats, gate, {}};
+    std::unique_ptr<pom::RecordingSession> session;
+    session = std::make_unique<pom::RecordingSession>(
+        pom::SessionParts{ch, port, log, samples, cycle, controls, chart, clock, formats, {}},
+        [&] { QMetaObject::invokeMethod(&context, [&] { session->serve(); }, Qt::QueuedConnection); });
+    TimedGate gate(session->gate());
+    session->interpose(gate);
 
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 7;
-    worker.start(env);
+    session->start();
     while (port.writes.size() < static_cast<std::size_t>(cycles) + 1)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
-    worker.stop();
+    session->stop();
 
     // Cycle k: write k, reply wait k, read k, interval wait k, write k+1.
     std::vector<double> work, error;

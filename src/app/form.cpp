@@ -28,7 +28,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     m_controls = std::make_unique<FormControls>(*this);
     m_runControl = std::make_unique<RunControl>(RunControlEnv{
         m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.port, m_services.clock,
-        m_services.formats, [] { QCoreApplication::exit(0); }});
+        m_services.formats, [] { QCoreApplication::exit(0); }, m_services.abandon});
     connectHandlers();
     runHandler(&TForm1::FormCreate);
 }

@@ -2,6 +2,7 @@
 // The main window: every control, every handler, and the program's state.
 #include <QMainWindow>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "chart_model.h"
@@ -34,6 +35,9 @@ struct FormServices {
     SerialPort& port;
     Clock& clock;
     RegionalFormats formats;
+    // Ends the process with code 0 when a port call is abandoned at exit;
+    // empty for the real thing.
+    std::function<void()> abandon = {};
 };
 
 class TForm1 : public QMainWindow {

@@ -10,6 +10,7 @@
 #include "form.h"
 #include "interval.h"
 #include "number_text.h"
+#include "run_control.h"
 
 namespace pom {
 
@@ -122,12 +123,14 @@ void TForm1::Edit1Change()
 {
     StoreIntervalPart(m_state, &CycleState::IntervalMinutesMs,
                       IntervalFieldMs(m_controls->text(Ctl::Edit1), MinutesFactor));
+    m_runControl->intervalChanged();
 }
 
 void TForm1::Edit2Change()
 {
     StoreIntervalPart(m_state, &CycleState::IntervalSecondsMs,
                       IntervalFieldMs(m_controls->text(Ctl::Edit2), SecondsFactor));
+    m_runControl->intervalChanged();
 }
 
 } // namespace pom

@@ -1,6 +1,8 @@
 #include "run_control.h"
 
 #include <QMetaObject>
+#include <cstdio>
+#include <cstdlib>
 
 #include "discovery.h"
 #include "discovery_progress.h"
@@ -16,18 +18,40 @@ const std::string Hold1 = "&Wstrzymaj", Hold2 = "&Hold";
 const std::string ResumeCaption = "&Wznów";
 }
 
+namespace {
+
+// A worker stuck in a port call still uses the recorder's state, so nothing
+// may be destroyed under it: the process ends without running destructors or
+// exit handlers. Nothing is lost by that: the log is closed (port calls happen
+// only outside its section), settings are written only on request, and the
+// system releases the port with the process.
+[[noreturn]] void endProcessNow()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+} // namespace
+
 RunControl::RunControl(RunControlEnv env)
     : m_env(std::move(env)),
-      m_ui([this] {
-          QMetaObject::invokeMethod(&m_context, [this] { m_ui.drain(); }, Qt::QueuedConnection);
-      })
+      m_session(SessionParts{m_env.state, m_env.port, m_env.state, m_env.state, m_env.state,
+                             m_env.controls, m_env.chart, m_env.clock, m_env.formats,
+                             [this] { m_env.dialogs.beep(); }},
+                [this] {
+                    QMetaObject::invokeMethod(&m_context, [this] { m_session.serve(); },
+                                              Qt::QueuedConnection);
+                })
 {
-    m_ui.bindToCurrentThread();
+    if (!m_env.abandon)
+        m_env.abandon = &endProcessNow;
+    m_session.onChange([this](SessionState state, const std::string& error) { sessionChanged(state, error); });
 }
 
 RunControl::~RunControl()
 {
-    m_worker.stop();
+    if (!m_session.stop())
+        m_env.abandon();
 }
 
 void RunControl::OpenCommClick()
@@ -76,23 +100,24 @@ void RunControl::StartMeasuring()
     m_env.chart.setTitle("Wykres z dnia " + formatDate(m_env.clock.now(), m_env.formats) + "  " +
                          m_env.controls.text(Ctl::Edit6));
     StartTimeWindow(m_env.chart, m_env.clock);
-    m_worker.start(cycleEnv(), [this](const std::string& message) {
-        later([this, message] { m_env.dialogs.error(withFullStop(message)); });
-    });
+    m_session.start();
     s.WorkerThread = 1;
 }
 
+// The caption answers at once; "Plik" waits until the worker has put its
+// line down, which the session reports.
 void RunControl::Pause()
 {
-    m_env.controls.setEnabled(Ctl::Plik1, true);
-    m_worker.pause();
     m_env.controls.setText(Ctl::OpenComm, ResumeCaption);
+    m_session.pause();
+    if (m_session.state() != SessionState::Pausing)
+        m_env.controls.setEnabled(Ctl::Plik1, true);
 }
 
 void RunControl::Resume()
 {
     m_env.controls.setEnabled(Ctl::Plik1, false);
-    m_worker.resume();
+    m_session.resume();
     m_env.controls.setText(Ctl::OpenComm, Hold1);
 }
 
@@ -100,7 +125,10 @@ void RunControl::Zakocz1Click()
 {
     if (!m_env.dialogs.confirm("Zakończenie pomiaru i zamknięcie aplikacji?", "Confirm"))
         return;
-    m_worker.stop();
+    if (!m_session.stop()) {
+        m_env.abandon();
+        return;
+    }
     if (m_portOpen) {
         m_env.port.closeHandle(m_env.state.PortHandle);
         m_portOpen = false;
@@ -110,36 +138,25 @@ void RunControl::Zakocz1Click()
 
 void RunControl::windowClosing()
 {
-    m_worker.stop();
+    if (!m_session.stop())
+        m_env.abandon();
 }
 
-// Runs on the UI thread, called by the worker: the line is kept and the
-// worker holds as if paused; the operator sees why once this call returns.
-void RunControl::holdForLog(const std::string& message)
+// Held after a log failure, or ended by an error: the window shows it paused,
+// and the operator sees why once the worker's call, if any, has returned.
+void RunControl::sessionChanged(SessionState state, const std::string& error)
 {
+    if (state != SessionState::Paused && state != SessionState::HoldingLine)
+        return;
     m_env.controls.setEnabled(Ctl::Plik1, true);
-    m_worker.gate().pause();
     m_env.controls.setText(Ctl::OpenComm, ResumeCaption);
-    later([this, message] { m_env.dialogs.error(withFullStop(message)); });
+    if (!error.empty())
+        later([this, error] { m_env.dialogs.error(withFullStop(error)); });
 }
 
 void RunControl::later(std::function<void()> task)
 {
     QMetaObject::invokeMethod(&m_context, std::move(task), Qt::QueuedConnection);
-}
-
-CycleEnv& RunControl::cycleEnv()
-{
-    if (!m_cycleEnv) {
-        CycleHooks hooks{
-            [this] { m_ui.call([this] { m_env.dialogs.beep(); }); },
-            [this](const std::string& message) { m_ui.call([this, message] { holdForLog(message); }); },
-        };
-        m_cycleEnv.reset(new CycleEnv{m_env.state, m_env.port, m_env.state, m_env.state, m_env.state,
-                                      m_workerControls, m_workerChart, m_env.clock, m_env.formats,
-                                      m_worker.gate(), std::move(hooks)});
-    }
-    return *m_cycleEnv;
 }
 
 } // namespace pom

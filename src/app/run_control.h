@@ -7,14 +7,11 @@
 
 #include "chart.h"
 #include "controls.h"
-#include "crossing.h"
-#include "cycle.h"
 #include "dialogs.h"
 #include "recorder_state.h"
+#include "recording_session.h"
 #include "regional.h"
 #include "serial_port.h"
-#include "ui_queue.h"
-#include "worker.h"
 
 namespace pom {
 
@@ -27,6 +24,8 @@ struct RunControlEnv {
     Clock& clock;
     const RegionalFormats& formats;
     std::function<void()> quit;  // the application's end request
+    // Ends the process at once, with code 0, when a port call is abandoned.
+    std::function<void()> abandon;
 };
 
 class RunControl {
@@ -38,25 +37,22 @@ public:
     void Zakocz1Click();
     // The window is closing: stop the worker before any control goes away.
     void windowClosing();
+    // An interval field changed: the wait in progress follows it.
+    void intervalChanged() { m_session.intervalChanged(); }
 
-    bool measuring() const { return m_worker.started(); }
+    SessionState sessionState() const { return m_session.state(); }
 
 private:
     void Connect();
     void StartMeasuring();
     void Pause();
     void Resume();
-    void holdForLog(const std::string& message);
+    void sessionChanged(SessionState state, const std::string& error);
     void later(std::function<void()> task);
-    CycleEnv& cycleEnv();
 
     RunControlEnv m_env;
     QObject m_context;  // queued calls die with it
-    UiQueue m_ui;
-    CrossingControls m_workerControls{m_ui, m_env.controls};
-    CrossingChart m_workerChart{m_ui, m_env.chart};
-    MeasurementWorker m_worker{m_ui};
-    std::unique_ptr<CycleEnv> m_cycleEnv;
+    RecordingSession m_session;
     bool m_portOpen = false;
 };
 

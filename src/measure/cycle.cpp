@@ -103,7 +103,8 @@ bool MeasurementCycle(CycleEnv& e)
     if (!HoldUntilLogged(e, line))
         return false;
     RecomputeInterval(e);                                                   // 17
-    return e.gate.wait(LoadInterval(e.cycle, &CycleState::IntervalWait));   // 18
+    // 18: the wait follows the interval fields while it runs.
+    return e.gate.waitFollowing([&e] { return LoadInterval(e.cycle, &CycleState::IntervalWait); });
 }
 
 void MeasurementLoop(CycleEnv& e)

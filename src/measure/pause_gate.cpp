@@ -20,18 +20,26 @@ bool PauseGate::checkpoint()
 
 bool PauseGate::wait(int ms)
 {
+    return waitFollowing([ms] { return ms; });
+}
+
+bool PauseGate::waitFollowing(const std::function<std::int32_t()>& lengthMs)
+{
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    const auto start = Clock::now();
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_mode == Mode::Stopping)
             return false;
         if (m_mode == Mode::Paused) {
-            // The deadline stays put, so time spent paused counts.
+            // The start stays put, so time spent paused counts.
             if (!holdWhilePaused(lock))
                 return false;
             continue;
         }
+        // Read under the lock that nudge() takes, so no change is missed.
+        const std::int32_t ms = lengthMs();
+        const auto deadline = start + std::chrono::milliseconds(ms > 0 ? ms : 0);
         if (Clock::now() >= deadline)
             return true;
         m_wake.wait_until(lock, deadline);
@@ -87,10 +95,22 @@ void PauseGate::stop()
     changed();
 }
 
-bool PauseGate::paused() const
+void PauseGate::restart()
 {
-    std::lock_guard lock(m_mutex);
-    return m_mode == Mode::Paused;
+    {
+        std::lock_guard lock(m_mutex);
+        m_mode = Mode::Running;
+        m_inLog = false;
+    }
+    changed();
+}
+
+void PauseGate::nudge()
+{
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_wake.notify_all();
 }
 
 bool PauseGate::inLogSection() const

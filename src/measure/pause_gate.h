@@ -16,6 +16,7 @@ public:
     // Worker side.
     bool checkpoint() override;
     bool wait(int ms) override;
+    bool waitFollowing(const std::function<std::int32_t()>& lengthMs) override;
     bool enterLogSection() override;
     void leaveLogSection() override;
 
@@ -23,7 +24,10 @@ public:
     void pause();
     void resume();
     void stop();
-    bool paused() const;
+    // Running again, after the worker has ended, for a new one.
+    void restart();
+    // A waitFollowing() in progress reads its length again.
+    void nudge();
     bool inLogSection() const;
 
 private:

@@ -1,12 +1,18 @@
 // The main button's states and Exit, on the real window with a fake port.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <stdexcept>
 
 #include "app_fixture.h"
+#include "file_io.h"
 
 namespace pom::test {
 
@@ -21,9 +27,22 @@ private slots:
     void aSecondPressWithoutAPortWarnsAgain();
     void connectMeasurePauseResumeAndExit();
     void closingTheWindowWhileMeasuringStopsTheWorker();
+    void aWorkerEndedByAnErrorShowsItAndResumeRecordsOn();
+    void aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds_data();
+    void aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds();
+    void aMistypedIntervalCanBeTakenBack();
 
 private:
     void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
+    // Found and measuring; from then on port 2 answers as responder does.
+    void measureWith(FakeSerialPort::Responder responder)
+    {
+        m_services->port.add(2, answer("+0023.5\r"));
+        press();
+        m_services->port.device(2).responder = std::move(responder);
+        press();
+        QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    }
     Controls& controls() { return m_form->controls(); }
 
     std::unique_ptr<WorkDir> m_work;
@@ -146,6 +165,108 @@ void TestRunControl::closingTheWindowWhileMeasuringStopsTheWorker()
     const auto sent = m_services->port.device(2).written.size();
     QTest::qWait(2500);
     QCOMPARE(m_services->port.device(2).written.size(), sent);
+}
+
+namespace {
+
+std::vector<int> logCounts()
+{
+    std::ifstream in("zrx1.txt", std::ios::binary);
+    std::vector<int> counts;
+    std::string line;
+    std::getline(in, line);  // the header and the empty line
+    std::getline(in, line);
+    while (std::getline(in, line))
+        counts.push_back(std::stoi(line.substr(0, line.find('\t'))));
+    return counts;
+}
+
+const std::vector<std::uint8_t> Reading{'+', '0', '0', '2', '3', '.', '5', '\r'};
+
+} // namespace
+
+void TestRunControl::aWorkerEndedByAnErrorShowsItAndResumeRecordsOn()
+{
+    auto queries = std::make_shared<int>(0);
+    measureWith([queries](const std::vector<std::uint8_t>&) {
+        if (++*queries == 2)
+            throw std::runtime_error("Port gone");
+        return Reading;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return m_form->OpenComm->text() == QStringLiteral("&Wznów"); }, 10000));
+    QVERIFY(controls().enabled(Ctl::Plik1));
+    QVERIFY(QTest::qWaitFor([&] { return m_services->dialogs.shown.size() == 2; }, 1000));
+    QCOMPARE(m_services->dialogs.shown.back().kind, std::string("error"));
+    QCOMPARE(m_services->dialogs.shown.back().text, std::string("Port gone."));
+    QCOMPARE(logCounts(), std::vector<int>{1});
+
+    press();
+    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QVERIFY(!controls().enabled(Ctl::Plik1));
+    QVERIFY(QTest::qWaitFor([&] { return logCounts().size() == 2; }, 5000));
+    QCOMPARE(logCounts(), (std::vector<int>{1, 2}));
+}
+
+// The thermometer's port stops answering calls altogether, while measuring
+// or while paused: the window goes, the program ends 10 s later.
+void TestRunControl::aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("exit while paused") << true;
+}
+
+void TestRunControl::aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds()
+{
+    QFETCH(bool, byExit);
+    qint64 abandonedAfter = -1;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // Whatever happens, the port call returns before the window goes.
+    const std::shared_ptr<void> releasedAtEnd(nullptr, [&](void*) {
+        if (abandonedAfter < 0)
+            release.set_value();
+    });
+    QElapsedTimer sinceEnd;
+    FormServices services = m_services->form();
+    services.abandon = [&] {
+        abandonedAfter = sinceEnd.elapsed();
+        release.set_value();
+    };
+    m_form = std::make_unique<TForm1>(services);
+    auto blocked = std::make_shared<std::atomic<bool>>(false);
+    measureWith([blocked, released](const std::vector<std::uint8_t>&) {
+        *blocked = true;
+        released.wait();
+        return Reading;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return blocked->load(); }, 5000));
+    if (byExit) {
+        press();
+        QVERIFY(controls().enabled(Ctl::Plik1));
+        m_services->dialogs.confirmAnswer = true;
+        sinceEnd.start();
+        m_form->Zakocz1->trigger();
+    } else {
+        m_form->show();
+        sinceEnd.start();
+        m_form->close();
+    }
+    QVERIFY(abandonedAfter >= 10000);
+    QVERIFY(abandonedAfter < 12000);
+    // The log is closed: a writer is let in.
+    fileio::closeFile(fileio::openFile("zrx1.txt", fileio::OpenMode::Append));
+}
+
+// Ten minutes typed by mistake and taken back: the next reading comes now.
+void TestRunControl::aMistypedIntervalCanBeTakenBack()
+{
+    m_form->Edit1->setText(QStringLiteral("10"));
+    measureWith(test::answer("+0023.5\r"));
+    QVERIFY(QTest::qWaitFor([] { return logCounts().size() == 1; }, 5000));
+    QTest::qWait(500);
+    m_form->Edit1->setText(QStringLiteral("0"));
+    QVERIFY(QTest::qWaitFor([] { return logCounts().size() == 2; }, 4000));
 }
 
 } // namespace pom::test

@@ -10,10 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "crossing.h"
 #include "fault_support.h"
+#include "recording_session.h"
 #include "serial_posix.h"
-#include "worker.h"
 
 namespace {
 
@@ -60,19 +59,18 @@ int record(const std::string& links, const std::string& work)
         return 1;
     }
 
-    UiQueue ui{{}};
-    ui.bindToCurrentThread();
-    CrossingControls workerControls(ui, w.controls);
-    CrossingChart workerChart(ui, w.chart);
-    MeasurementWorker worker(ui);
-    ReportingGate gate(worker.gate(), w.samples);
-    CycleHooks hooks{{}, [](const std::string& message) { say("failed " + message); }};
-    CycleEnv env{w.channel, *port, w.log, w.samples, w.cycle, workerControls, workerChart, w.clock,
-                 w.formats, gate, hooks, CrashReplyWaitMs};
-    worker.start(env);
+    RecordingSession session(SessionParts{w.channel, *port, w.log, w.samples, w.cycle, w.controls,
+                                          w.chart, w.clock, w.formats, {}, CrashReplyWaitMs});
+    ReportingGate gate(session.gate(), w.samples);
+    session.interpose(gate);
+    session.onChange([](SessionState, const std::string& error) {
+        if (!error.empty())
+            say("failed " + error);
+    });
+    session.start();
     say("ready");
     for (;;)
-        ui.drainUntil([] { return false; }, 1000);
+        session.serveUntil([] { return false; }, 1000);
 }
 
 } // namespace

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "crossing.h"
 #include "fault_support.h"
+#include "recording_session.h"
 #include "temp_dir.h"
-#include "worker.h"
 
 namespace pom {
 namespace {
@@ -44,15 +43,24 @@ protected:
         m_oldDir = fs::current_path();
         m_port.add(7, test::answer("+0023.5\r"));
         ASSERT_TRUE(OpenPort(m_w.channel, m_port, 7));
-        m_ui.bindToCurrentThread();
+        // As the window does: note the error; the session holds the worker.
+        m_session.onChange([this](SessionState, const std::string& error) {
+            if (!error.empty())
+                m_failures.push_back(error);
+        });
     }
     void TearDown() override
     {
-        m_worker.stop();
+        m_session.stop();
         fs::current_path(m_oldDir);
     }
 
-    bool serveUntil(const std::function<bool()>& done, int ms) { return m_ui.drainUntil(done, ms); }
+    bool serveUntil(const std::function<bool()>& done, int ms) { return m_session.serveUntil(done, ms); }
+    void pause()
+    {
+        m_session.pause();
+        ASSERT_TRUE(serveUntil([&] { return m_session.state() == SessionState::Paused; }, 20000));
+    }
     std::size_t lines() const { return test::readLog(m_log.LogFileName).counts.size(); }
     std::string logPath() const { return fs::absolute(m_log.LogFileName).string(); }
 
@@ -62,7 +70,7 @@ protected:
         fs::current_path(dir);
         CreateDefaultLog(m_log);
         WriteLogHeader(m_log, m_w.clock.now(), m_w.formats);
-        m_worker.start(m_env);
+        m_session.start();
         ASSERT_TRUE(serveUntil([&] { return lines() >= 3; }, 5000));
     }
 
@@ -72,21 +80,9 @@ protected:
     test::CycleWorld m_w;
     LogState& m_log = m_w.log;
     SampleState& m_samples = m_w.samples;
-    UiQueue m_ui{{}};
-    CrossingControls m_workerControls{m_ui, m_w.controls};
-    CrossingChart m_workerChart{m_ui, m_w.chart};
-    MeasurementWorker m_worker{m_ui};
+    RecordingSession m_session{SessionParts{m_w.channel, m_port, m_log, m_samples, m_w.cycle, m_w.controls,
+                                            m_w.chart, m_w.clock, m_w.formats, {}, FastReplyWaitMs}};
     std::vector<std::string> m_failures;
-    // As the window does: on the UI thread, note the error and hold the worker.
-    CycleEnv m_env{m_w.channel, m_port, m_log, m_samples, m_w.cycle, m_workerControls, m_workerChart,
-                   m_w.clock, m_w.formats, m_worker.gate(),
-                   CycleHooks{{}, [this](const std::string& message) {
-                                  m_ui.call([&] {
-                                      m_failures.push_back(message);
-                                      m_worker.gate().pause();
-                                  });
-                              }},
-                   FastReplyWaitMs};
 
 private:
     fs::path m_oldDir;
@@ -96,12 +92,12 @@ private:
 // steps rather than a log already open.
 void FileFaults::provoke(const Fault& fault)
 {
-    m_worker.pause();
+    pause();
     fault.make();
-    m_worker.resume();
+    m_session.resume();
     ASSERT_TRUE(serveUntil([&] { return !m_failures.empty(); }, 20000));
     EXPECT_EQ(m_failures, std::vector<std::string>{fault.message});
-    EXPECT_TRUE(m_worker.gate().paused());
+    EXPECT_EQ(m_session.state(), SessionState::HoldingLine);
 
     // Held: nothing more is counted or written, and no part of the line stays.
     const int held = m_samples.SampleCount;
@@ -112,13 +108,13 @@ void FileFaults::provoke(const Fault& fault)
     EXPECT_EQ(test::readLog(m_log.LogFileName).fault, "");
 
     fault.mend();
-    m_worker.resume();
+    m_session.resume();
     // Read from the file: the count itself is the worker's while it runs.
     ASSERT_TRUE(serveUntil([&] {
         const auto counts = test::readLog(m_log.LogFileName).counts;
         return !counts.empty() && counts.back() >= held + 2;
     }, 5000));
-    m_worker.pause();
+    pause();
 
     const auto log = test::readLog(m_log.LogFileName);
     EXPECT_EQ(log.fault, "");

@@ -7,7 +7,9 @@
 
 #include "chart_model.h"
 #include "cycle.h"
+#include "convert.h"
 #include "fakes.h"
+#include "interval.h"
 #include "time_window.h"
 
 namespace pom {
@@ -44,6 +46,7 @@ protected:
     {
         test::FakeGate gate(clock, cycles);
         gate.trace = trace;
+        gate.duringWait = duringWait;
         CycleEnv env{ch, port, log, samples, cycle, controls, chart, clock, formats, gate,
                      CycleHooks{[this] { dialogs.beep(); }, logFailed}};
         MeasurementLoop(env);
@@ -70,6 +73,7 @@ protected:
     RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
     test::Trace* trace = nullptr;
     std::function<void(const std::string&)> logFailed;
+    std::function<void(std::int64_t)> duringWait;
 
 private:
     fs::path m_dir, m_oldDir;
@@ -263,6 +267,46 @@ INSTANTIATE_TEST_SUITE_P(Table, Interval, ::testing::Values(
     IntervalCase{"-1", "0", 0},
     IntervalCase{"abc", "4", 2000},  // a typo keeps the last value (0 here)
     IntervalCase{"$A", "0", 598000}));
+
+// The interval fields changed while the wait runs, as their handlers store
+// them: the wait ends at the new length from its start, or at once when that
+// has passed already; a field that does not convert changes nothing.
+struct FollowCase {
+    const char* seconds;
+    const char* typedAt20s;
+    std::int64_t waitedMs;
+};
+
+class IntervalFollow : public Cycle, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(IntervalFollow, TheWaitInProgressFollowsTheFields)
+{
+    controls.setText(Ctl::Edit2, GetParam().seconds);
+    std::int64_t waitStart = -1;
+    duringWait = [&](std::int64_t elapsedMs) {
+        if (elapsedMs == 0)
+            waitStart = clock.steadyMs();
+        if (elapsedMs != 20000)
+            return;
+        const std::string typed = GetParam().typedAt20s;
+        controls.setText(Ctl::Edit2, typed);
+        try {
+            StoreIntervalPart(cycle, &CycleState::IntervalSecondsMs, IntervalFieldMs(typed, SecondsFactor));
+        } catch (const ConvertError&) {
+        }
+    };
+    connect(test::answer("+0023.5\r"));
+    run(1);
+    ASSERT_GE(waitStart, 0);
+    EXPECT_EQ(clock.steadyMs() - waitStart, GetParam().waitedMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntervalFollow, ::testing::Values(
+    FollowCase{"60", "30", 28000},     // shortened, its new end still ahead
+    FollowCase{"60", "10", 20000},     // shortened below the time waited: ends at once
+    FollowCase{"60", "0", 20000},
+    FollowCase{"30", "90", 88000},     // lengthened
+    FollowCase{"60", "6x", 58000}));   // a typo keeps the last valid value
 
 TEST_F(Cycle, ALogThatCannotBeOpenedHoldsTheLineAndWritesItOnResume)
 {

@@ -8,13 +8,12 @@
 #include <random>
 
 #include "chart_model.h"
-#include "crossing.h"
 #include "fakes.h"
+#include "recording_session.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 #include "time_window.h"
-#include "worker.h"
 
 namespace pom {
 namespace {
@@ -44,10 +43,8 @@ protected:
         ASSERT_TRUE(OpenPort(ch, *port, 7));
         FreezeTimeAxis(chart);
         StartTimeWindow(chart, clock);
-        ui.bindToCurrentThread();
     }
     void TearDown() override { fs::current_path(m_oldDir); }
-    void serve(int ms) { ui.drainUntil([] { return false; }, ms); }
 
     test::TempDir m_work, m_links;
     std::unique_ptr<test::SimProcess> sim;
@@ -60,7 +57,6 @@ protected:
     CycleState cycle;
     ChartModel chart;
     RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
-    UiQueue ui{{}};
 
 private:
     fs::path m_oldDir;
@@ -70,29 +66,29 @@ TEST_F(PauseStress, NothingIsLoggedWhilePausedAndNoLineIsLostOrRepeated)
 {
     controls.setChecked(Ctl::CheckBox1, true);
     controls.setChecked(Ctl::CheckBox3, true);
-    CrossingControls workerControls(ui, controls);
-    CrossingChart workerChart(ui, chart);
-    auto worker = std::make_unique<MeasurementWorker>(ui);
-    CycleEnv env{ch, *port, log, samples, cycle, workerControls, workerChart, clock, formats,
-                 worker->gate(), CycleHooks{}, 15};
-    worker->start(env);
+    auto session = std::make_unique<RecordingSession>(
+        SessionParts{ch, *port, log, samples, cycle, controls, chart, clock, formats, {}, 15});
+    const auto serve = [&](int ms) { session->serveUntil([] { return false; }, ms); };
+    session->start();
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> running(0, 12), paused(0, 4);
     int loggedWhilePaused = 0;
     for (int i = 0; i < 1000; ++i) {
         serve(running(random));
-        worker->pause();
+        session->pause();
+        // Settled: the worker has put down the line it had in hand.
+        session->serveUntil([&] { return session->state() == SessionState::Paused; }, 60000);
         const auto atPause = logLines(log.LogFileName).size();
         serve(paused(random));
         if (logLines(log.LogFileName).size() != atPause)
             ++loggedWhilePaused;
-        worker->resume();
+        session->resume();
     }
     serve(50);
-    worker->stop();
+    session->stop();
     const auto lines = logLines(log.LogFileName);
-    worker.reset();
+    session.reset();
 
     EXPECT_EQ(loggedWhilePaused, 0);
     ASSERT_GT(lines.size(), 20u);

@@ -242,4 +242,23 @@ bool FakeGate::wait(int ms)
     return true;
 }
 
+bool FakeGate::waitFollowing(const std::function<std::int32_t()>& lengthMs)
+{
+    if (!duringWait)
+        return wait(lengthMs());
+    if (trace)
+        trace->add("wait " + std::to_string(lengthMs()));
+    const std::int64_t start = m_clock.steadyMs();
+    for (;;) {
+        const std::int64_t elapsed = m_clock.steadyMs() - start;
+        if (elapsed >= lengthMs())
+            return true;
+        duringWait(elapsed);
+        const std::int64_t left = lengthMs() - elapsed;
+        if (left <= 0)
+            return true;
+        m_clock.advanceMs(static_cast<double>(std::min<std::int64_t>(left, waitStepMs)));
+    }
+}
+
 } // namespace pom::test

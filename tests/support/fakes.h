@@ -151,11 +151,17 @@ public:
     FakeGate(FakeClock& clock, int checkpoints) : m_clock(clock), m_left(checkpoints) {}
     bool checkpoint() override;
     bool wait(int ms) override;
+    // Passes the fake clock in steps of duringWait's, reading the length
+    // again after each, so a test can change it while the wait runs.
+    bool waitFollowing(const std::function<std::int32_t()>& lengthMs) override;
     bool enterLogSection() override { return true; }
     void leaveLogSection() override {}
     Trace* trace = nullptr;
     // Called at each checkpoint, for a test that changes things between cycles.
     std::function<void()> atCheckpoint;
+    // Called every waitStepMs of a following wait with the time it has run.
+    std::function<void(std::int64_t elapsedMs)> duringWait;
+    int waitStepMs = 10;
 
 private:
     FakeClock& m_clock;

@@ -1,0 +1,178 @@
+#include "recording_session.h"
+
+#include <chrono>
+#include <exception>
+
+namespace pom {
+
+namespace {
+// How often stop() looks at the clock while it serves the worker.
+constexpr int StopSliceMs = 50;
+}
+
+RecordingSession::RecordingSession(SessionParts parts, std::function<void()> wake)
+    : m_parts(std::move(parts)),
+      m_wake(std::move(wake)),
+      m_ui(m_wake),
+      m_gate([this] {
+          m_ui.notify();
+          if (m_wake)
+              m_wake();
+      })
+{
+    m_ui.bindToCurrentThread();
+}
+
+RecordingSession::~RecordingSession()
+{
+    if (!m_thread.joinable())
+        return;
+    m_gate.stop();
+    while (!m_ui.drainUntil([this] { return m_finished.load(); }, 1000)) {
+    }
+    m_thread.join();
+}
+
+CycleEnv& RecordingSession::env()
+{
+    if (!m_env) {
+        CycleHooks hooks{
+            [this] {
+                if (m_parts.beep)
+                    m_ui.call(m_parts.beep);
+            },
+            [this](const std::string& message) { m_ui.call([this, &message] { holdLine(message); }); },
+        };
+        SessionParts& p = m_parts;
+        m_env = std::make_unique<CycleEnv>(CycleEnv{p.channel, p.port, p.log, p.samples, p.cycle,
+                                                    m_workerControls, m_workerChart, p.clock, p.formats,
+                                                    *m_cycleGate, std::move(hooks), p.replyWaitMs});
+    }
+    return *m_env;
+}
+
+void RecordingSession::start()
+{
+    if (m_state != SessionState::Idle)
+        return;
+    launch();
+    change(SessionState::Measuring);
+}
+
+void RecordingSession::launch()
+{
+    env();
+    m_finished = false;
+    m_thread = std::thread([this] { run(); });
+}
+
+void RecordingSession::run()
+{
+    try {
+        MeasurementLoop(*m_env);
+    } catch (const std::exception& error) {
+        std::lock_guard lock(m_failureMutex);
+        m_failure = error.what();
+    }
+    m_finished = true;
+    m_ui.notify();
+    if (m_wake)
+        m_wake();
+}
+
+void RecordingSession::pause()
+{
+    if (m_state != SessionState::Measuring)
+        return;
+    m_gate.pause();
+    // Once paused, the gate lets no one into the log section: if the worker
+    // is not in it now, it is at a safe point already.
+    change(m_gate.inLogSection() ? SessionState::Pausing : SessionState::Paused);
+}
+
+void RecordingSession::resume()
+{
+    if (m_state != SessionState::Pausing && m_state != SessionState::Paused
+        && m_state != SessionState::HoldingLine)
+        return;
+    if (m_thread.joinable()) {
+        m_gate.resume();
+    } else {
+        m_gate.restart();
+        launch();
+    }
+    change(SessionState::Measuring);
+}
+
+bool RecordingSession::stop()
+{
+    if (m_state == SessionState::Ended)
+        return true;
+    m_stopping = true;
+    if (m_thread.joinable()) {
+        m_gate.stop();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_parts.stopTimeoutMs);
+        // The line in hand always goes down whole; only a port call that
+        // does not come back is given up.
+        while (!m_ui.drainUntil([this] { return m_finished.load(); }, StopSliceMs)) {
+            if (std::chrono::steady_clock::now() >= giveUp && !m_gate.inLogSection())
+                return false;
+        }
+        m_thread.join();
+    }
+    change(SessionState::Ended);
+    return true;
+}
+
+void RecordingSession::serve()
+{
+    m_ui.drain();
+    settle();
+}
+
+bool RecordingSession::serveUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    return m_ui.drainUntil([&] {
+        settle();
+        return done();
+    }, timeoutMs);
+}
+
+void RecordingSession::settle()
+{
+    if (m_stopping)
+        return;
+    if (m_thread.joinable() && m_finished) {
+        m_thread.join();
+        std::string failure;
+        {
+            std::lock_guard lock(m_failureMutex);
+            failure.swap(m_failure);
+        }
+        change(SessionState::Paused, failure);
+        return;
+    }
+    if (m_state == SessionState::Pausing && !m_gate.inLogSection())
+        change(SessionState::Paused);
+}
+
+// On the UI thread, while the worker waits in its call: it goes on to hold
+// at its next checkpoint, with the log closed.
+void RecordingSession::holdLine(const std::string& message)
+{
+    if (m_stopping)
+        return;
+    m_gate.pause();
+    change(SessionState::HoldingLine, message);
+}
+
+void RecordingSession::change(SessionState state, const std::string& error)
+{
+    if (state == m_state && error.empty())
+        return;
+    m_state = state;
+    if (m_listener)
+        m_listener(state, error);
+}
+
+} // namespace pom
