@@ -1,21 +1,29 @@
 #pragma once
 // Chart1 on screen. Every point lives in the ChartModel; Qt Charts only gets
 // a min/max-per-pixel-column copy of the visible range, pushed with
-// replace() once per event-loop turn however many changes came in it.
+// replace() once per event-loop turn however many changes came in it. The
+// operator may zoom and pan it: that is a view over the model, and the model's
+// own time window goes on moving underneath until they return to it.
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QTimer>
 #include <QValueAxis>
+#include <optional>
+#include <utility>
 
 #include "datetime.h"
 
 namespace pom {
 
+class ChartInteraction;
 class ChartModel;
+class TimeTicksItem;
 
 // A local DateTime as the date-time axis' milliseconds since the epoch.
 qint64 toAxisMs(DateTime value);
+// And back: the local date and time of an axis position.
+DateTime fromAxisMs(qint64 ms);
 
 class ChartView : public QChartView {
     Q_OBJECT
@@ -30,6 +38,20 @@ public:
     QLineSeries* series() const { return m_series; }
     QDateTimeAxis* timeAxis() const { return m_timeAxis; }
     QValueAxis* valueAxis() const { return m_valueAxis; }
+    ChartModel& model() const { return m_model; }
+    ChartInteraction* interaction() const { return m_interaction; }
+
+    // The time range drawn: the operator's while zoomed, else the model's.
+    // Only a range of no width is widened, so that the axis can be drawn.
+    std::pair<DateTime, DateTime> shownRange() const;
+    bool zoomed() const { return m_zoom.has_value(); }
+    // Zooms to [from, to], kept between a second and ten years wide.
+    void showRange(DateTime from, DateTime to);
+    // Back to the model's own range.
+    void showRecorderRange();
+
+signals:
+    void zoomChanged(bool zoomed);
 
 private:
     void setUpChart();
@@ -45,6 +67,9 @@ private:
     static constexpr int RefreshDelayMs = 30;
     QTimer m_refreshTimer;
     int m_columns = 0;
+    std::optional<std::pair<DateTime, DateTime>> m_zoom;
+    TimeTicksItem* m_ticks = nullptr;        // owned by the chart
+    ChartInteraction* m_interaction = nullptr; // a child of the view
 };
 
 } // namespace pom
