@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -56,10 +56,8 @@ QByteArray picture(ChartView& view, Format format)
         pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point));
         draw(pdf, view, QRectF(QPointF(), size));
     } else {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        draw(image, view, QRectF(QPointF(), size));
-        image.save(&out, "PNG");
+        // Pixel for pixel as on screen.
+        view.viewport()->grab().save(&out, "PNG");
     }
     return bytes;
 }
