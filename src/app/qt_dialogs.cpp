@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "print.h"
 
@@ -117,6 +118,12 @@ bool QtDialogs::printDialog(Printer& printer)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Qt's own dialog shows its page range group, page set included, whatever
+    // the options say; the print is one page, so the group goes once shown.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+            range->hide();
+    });
     return dialog.exec() == QDialog::Accepted;
 }
 
