@@ -173,7 +173,9 @@ void ChartView::scheduleRefresh()
 
 int ChartView::plotColumns() const
 {
-    return std::max(1, static_cast<int>(chart()->plotArea().width()));
+    // A column as wide as the line: it shows all that such a line can, and
+    // Qt Charts' cost of a repaint grows with every point it is given.
+    return std::max(1, static_cast<int>(chart()->plotArea().width()) / SeriesWidth);
 }
 
 void ChartView::refresh()
