@@ -70,9 +70,8 @@ TimeTicks timeTicks(DateTime from, DateTime to)
     const std::int64_t low = wallMs(from);
     const std::int64_t high = wallMs(to);
     ticks.stepMs = chooseStep(low, high);
-    ticks.label = ticks.stepMs < Minute  ? TickLabel::HoursMinutesSeconds
-                  : ticks.stepMs < Day ? TickLabel::HoursMinutes
-                                       : TickLabel::DayMonth;
+    // Whole days keep "hh:mm" too: a replay's moments have no real date.
+    ticks.label = ticks.stepMs < Minute ? TickLabel::HoursMinutesSeconds : TickLabel::HoursMinutes;
     for (std::int64_t k = ceilDiv(low, ticks.stepMs); k * ticks.stepMs <= high; ++k)
         ticks.at.push_back(static_cast<double>(k * ticks.stepMs) / MsPerDay);
     return ticks;
@@ -86,9 +85,6 @@ std::string tickLabel(DateTime at, TickLabel label)
     case TickLabel::HoursMinutesSeconds:
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", p.hour, p.minute, p.second);
         break;
-    case TickLabel::DayMonth:
-        std::snprintf(text, sizeof text, "%02d.%02d", p.day, p.month);
-        break;
     case TickLabel::HoursMinutes:
         std::snprintf(text, sizeof text, "%02d:%02d", p.hour, p.minute);
         break;
@@ -101,8 +97,6 @@ const char* tickFormat(TickLabel label)
     switch (label) {
     case TickLabel::HoursMinutesSeconds:
         return "hh:mm:ss";
-    case TickLabel::DayMonth:
-        return "dd.MM";
     case TickLabel::HoursMinutes:
         break;
     }

@@ -12,7 +12,6 @@ namespace pom {
 enum class TickLabel {
     HoursMinutes,        // "hh:mm"
     HoursMinutesSeconds, // "hh:mm:ss", for steps under a minute
-    DayMonth,            // "dd.MM", for whole-day steps, where "hh:mm" is always 00:00
 };
 
 struct TimeTicks {

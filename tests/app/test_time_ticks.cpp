@@ -71,10 +71,10 @@ void TestTimeTicks::ticksFallOnRoundMoments_data()
         << QStringList{"01:00", "02:00", "03:00", "04:00", "05:00"};
     QTest::newRow("a week")
         << at(2024, 7, 1, 9, 0, 0) << at(2024, 7, 8, 9, 0, 0) << qint64(86400000)
-        << QStringList{"02.07", "03.07", "04.07", "05.07", "06.07", "07.07", "08.07"};
+        << QStringList(7, "00:00");
     QTest::newRow("31 days")
         << at(2024, 7, 1, 0, 0, 0) << at(2024, 8, 1, 0, 0, 0) << qint64(5 * 86400000)
-        << QStringList{"02.07", "07.07", "12.07", "17.07", "22.07", "27.07", "01.08"};
+        << QStringList(7, "00:00");
 }
 
 void TestTimeTicks::ticksFallOnRoundMoments()
