@@ -40,29 +40,30 @@ void fill(pom::ChartModel& model, std::size_t count)
     }
 }
 
-// Milliseconds for one addPoint + refresh + paint, averaged over Rounds.
-double appendAndRepaintMs(std::size_t count)
-{
+// A chart on screen with count points recorded.
+struct ShownChart {
+    explicit ShownChart(std::size_t count)
+    {
+        view.resize(625, 361);
+        view.show();
+        fill(model, count);
+    }
     pom::ChartModel model;
-    pom::ChartView view(model);
-    view.resize(625, 361);
-    view.show();
-    fill(model, count);
-    // The growing window: everything recorded is visible.
-    model.setBottomAutomatic(false);
-    model.setBottomMaximum(Start + 2.5 * static_cast<double>(count + Rounds + Warmup) * TwoSeconds);
-    model.setBottomMinimum(Start);
-    QCoreApplication::processEvents();
+    pom::ChartView view{model};
+};
 
+// Milliseconds for step(round) followed by a paint of the view, averaged
+// over Rounds after Warmup rounds.
+template <class Step>
+double paintedRoundMs(pom::ChartView& view, Step step)
+{
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     using Clock = std::chrono::steady_clock;
     Clock::time_point began;
     for (int round = 0; round < Warmup + Rounds; ++round) {
         if (round == Warmup)
             began = Clock::now();
-        const std::size_t i = count + static_cast<std::size_t>(round);
-        model.addPoint(Start + static_cast<double>(i) * TwoSeconds, temperature(i));
-        view.refresh();
+        step(round);
         QPainter painter(&image);
         view.render(&painter);
     }
@@ -70,31 +71,38 @@ double appendAndRepaintMs(std::size_t count)
     return spent.count() / Rounds;
 }
 
+// Milliseconds for one addPoint + refresh + paint.
+double appendAndRepaintMs(std::size_t count)
+{
+    ShownChart shown(count);
+    pom::ChartModel& model = shown.model;
+    pom::ChartView& view = shown.view;
+    // The growing window: everything recorded is visible.
+    model.setBottomAutomatic(false);
+    model.setBottomMaximum(Start + 2.5 * static_cast<double>(count + Rounds + Warmup) * TwoSeconds);
+    model.setBottomMinimum(Start);
+    QCoreApplication::processEvents();
+    return paintedRoundMs(view, [&](int round) {
+        const std::size_t i = count + static_cast<std::size_t>(round);
+        model.addPoint(Start + static_cast<double>(i) * TwoSeconds, temperature(i));
+        view.refresh();
+    });
+}
+
 // Milliseconds for one zoom or pan step: the range re-reduced from the store,
-// then painted. The steps zoom in on the middle and wander along the record.
+// then painted. The steps zoom in on the record, 20 steps deep, and wander
+// along it.
 double zoomAndPanMs(std::size_t count)
 {
-    pom::ChartModel model;
-    pom::ChartView view(model);
-    view.resize(625, 361);
-    view.show();
-    fill(model, count);
+    ShownChart shown(count);
+    pom::ChartView& view = shown.view;
     QCoreApplication::processEvents();
     const double span = static_cast<double>(count) * TwoSeconds;
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point began;
-    for (int round = 0; round < Warmup + Rounds; ++round) {
-        if (round == Warmup)
-            began = Clock::now();
-        const double width = span / (1.0 + (round % 20));      // zoom in, 20 steps, again
-        const double from = Start + (span - width) * ((round % 7) / 6.0); // and pan
+    return paintedRoundMs(view, [&](int round) {
+        const double width = span / (1.0 + (round % 20));
+        const double from = Start + (span - width) * ((round % 7) / 6.0);
         view.showRange(from, from + width);
-        QPainter painter(&image);
-        view.render(&painter);
-    }
-    const std::chrono::duration<double, std::milli> spent = Clock::now() - began;
-    return spent.count() / Rounds;
+    });
 }
 
 // Nanoseconds for one nearest-point look-up, at random moments of the record.

@@ -9,12 +9,36 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "print.h"
 #include "qt_dialogs.h"
 #include "qt_translations.h"
 
 namespace {
+
+// Looks at each modal dialog of type D from inside its own event loop, as
+// long as the watcher lives; look is to close it.
+template <class D>
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(D&)> look) : m_look(std::move(look))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                ++m_seen;
+                m_look(*dialog);
+            }
+        });
+        m_poll.start(10);
+    }
+    int seen() const { return m_seen; }
+
+private:
+    std::function<void(D&)> m_look;
+    QTimer m_poll;
+    int m_seen = 0;
+};
 
 QStringList buttonTexts(QMessageBox& box)
 {
@@ -42,22 +66,14 @@ void TestPolishDialogs::fileDialogsSpeakPolish()
     pom::QtDialogs dialogs("pomiarownik");
     QString nameLabel;
     QString title;
-    bool seen = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        seen = true;
-        title = dialog->windowTitle();
-        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+    const ModalWatch<QFileDialog> watch([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel")))
             nameLabel = label->text();
-        dialog->reject();
+        dialog.reject();
     });
-    poll.start(10);
     QVERIFY(!dialogs.saveImageFileName());
-    QVERIFY(seen);
+    QCOMPARE(watch.seen(), 1);
     QCOMPARE(nameLabel, QString("Nazwa &pliku:"));
     QCOMPARE(title, QString("Zachowaj jako"));
 }
@@ -67,16 +83,11 @@ void TestPolishDialogs::fixedBoxTextsStay()
     pom::QtDialogs dialogs("pomiarownik");
     QString title;
     QStringList buttons;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        title = box->windowTitle();
-        buttons = buttonTexts(*box);
-        box->button(box->buttons().size() == 1 ? QMessageBox::Ok : QMessageBox::No)->click();
+    const ModalWatch<QMessageBox> watch([&](QMessageBox& box) {
+        title = box.windowTitle();
+        buttons = buttonTexts(box);
+        box.button(box.buttons().size() == 1 ? QMessageBox::Ok : QMessageBox::No)->click();
     });
-    poll.start(10);
     QVERIFY(!dialogs.confirm(QString::fromUtf8("Zakończenie pomiaru i zamknięcie aplikacji?").toStdString(),
                              "Confirm"));
     QCOMPARE(title, QString("Confirm"));
@@ -85,6 +96,7 @@ void TestPolishDialogs::fixedBoxTextsStay()
     QCOMPARE(buttons, QStringList{"OK"});
     dialogs.error("File access denied.");
     QCOMPARE(buttons, QStringList{"OK"});
+    QCOMPARE(watch.seen(), 3);
 }
 
 void TestPolishDialogs::printDialogOffersNoPageRangeNorPageSet()
@@ -92,34 +104,26 @@ void TestPolishDialogs::printDialogOffersNoPageRangeNorPageSet()
     pom::QtDialogs dialogs("pomiarownik");
     pom::Printer printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    bool seen = false;
     bool rangeOffered = true;
     bool pageSetOffered = true;
     QString title;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        seen = true;
-        title = dialog->windowTitle();
+    const ModalWatch<QPrintDialog> watch([&](QPrintDialog& dialog) {
+        title = dialog.windowTitle();
         // Open the options part, where the range and the page set would be.
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
             if (b->text().contains(">>"))
                 b->click();
         QApplication::processEvents();
-        const auto offered = [dialog](const char* name) {
-            auto* w = dialog->findChild<QWidget*>(QLatin1String(name));
-            return w && w->isVisibleTo(dialog);
+        const auto offered = [&dialog](const char* name) {
+            auto* w = dialog.findChild<QWidget*>(QLatin1String(name));
+            return w && w->isVisibleTo(&dialog);
         };
         rangeOffered = offered("gbPrintRange");
         pageSetOffered = offered("pageSetCombo");
-        dialog->reject();
+        dialog.reject();
     });
-    poll.start(10);
     QVERIFY(!dialogs.printDialog(printer));
-    QVERIFY(seen);
+    QCOMPARE(watch.seen(), 1);
     QCOMPARE(title, QString("Drukowanie"));
     QVERIFY(!rangeOffered);
     QVERIFY(!pageSetOffered);
