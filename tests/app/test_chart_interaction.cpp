@@ -9,6 +9,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include "chart_interaction.h"
 #include "chart_view.h"
 #include "field_memory.h"
+#include "print.h"
 #include "time_window.h"
 #include "window_fixture.h"
 
@@ -61,6 +63,7 @@ private slots:
     void savesWhatIsShown();
     void aFailedSaveGoesToTheErrorBoxAndChangesNothing();
     void chartGrowsWithTheWindowAndTheRestStays();
+    void printingShowsTheZoomedView();
 
 private:
     ChartView& view() { return *m_w->form.Chart1; }
@@ -330,6 +333,35 @@ void TestChartInteraction::chartGrowsWithTheWindowAndTheRestStays()
     QCOMPARE(form.size(), design);
     QCOMPARE(view().geometry(), QRect(0, 104, 625, 361));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void TestChartInteraction::printingShowsTheZoomedView()
+{
+    const auto page = [this] {
+        QImage image(1200, 800, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawChartOnPage(painter, QRectF(image.rect()), view());
+        return image;
+    };
+    const QImage whole = page();
+    drag(Qt::LeftButton, at(0.4), at(0.45));
+    const auto zoomedTo = view().shownRange();
+    const QImage zoomed = page();
+    QVERIFY(zoomed != whole);
+    QCOMPARE(view().shownRange(), zoomedTo); // printing keeps the view as it is
+
+    TForm1& form = m_w->form;
+    const QString path = m_w->fx.dir.file("wykres.pdf");
+    form.printer().setOutputFormat(QPrinter::PdfFormat);
+    form.printer().setOutputFileName(path);
+    m_w->dialogs().printAnswer = true;
+    form.Drukuj1->trigger();
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(4) == "%PDF");
+    QCOMPARE(view().shownRange(), zoomedTo);
+    QCOMPARE(page(), zoomed);
 }
 
 QTEST_MAIN(TestChartInteraction)
