@@ -181,11 +181,17 @@ int ChartView::plotColumns() const
 void ChartView::refresh()
 {
     m_refreshTimer.stop();
-    chart()->setTitle(QString::fromStdString(m_model.title()));
+    // Each of these makes Qt Charts lay the whole line out again, so only
+    // what changed is set.
+    const QString title = QString::fromStdString(m_model.title());
+    if (chart()->title() != title)
+        chart()->setTitle(title);
     QPen pen(toQColor(m_model.seriesColour(), palette()));
     pen.setWidth(SeriesWidth);
-    m_series->setPen(pen);
-    m_series->setVisible(m_model.seriesActive());
+    if (m_series->pen() != pen)
+        m_series->setPen(pen);
+    if (m_series->isVisible() != m_model.seriesActive())
+        m_series->setVisible(m_model.seriesActive());
 
     const auto [from, to] = shownRange();
     // Days before 1899-12-30 count their time of day forwards, so a range
@@ -195,16 +201,19 @@ void ChartView::refresh()
     qint64 toMs = toAxisMs(to);
     if (toMs <= fromMs)
         toMs = fromMs + MsInMinute;
+    // Qt Charts lays the whole line out again at every change of an axis:
+    // emptied first, the line is laid out once, when its new points come.
+    m_series->clear();
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(fromMs), QDateTime::fromMSecsSinceEpoch(toMs));
     const TimeTicks ticks = timeTicks(from, to);
     m_timeAxis->setFormat(QLatin1String(tickFormat(ticks.label)));
     m_ticks->setTicks(ticks, fromMs, toMs);
-    showPoints(from, to);
     const auto values = m_model.yRange(from, to);
     if (values)
         showValueRange(values->first, values->second);
     else
         showValueRange(EmptyLow, EmptyHigh);
+    showPoints(from, to);
 }
 
 void ChartView::showPoints(double from, double to)
