@@ -8,14 +8,20 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "chart_interaction.h"
 #include "chart_model.h"
 #include "qt_colour.h"
+#include "time_ticks.h"
+#include "time_ticks_item.h"
 
 namespace pom {
 
 namespace {
 
 constexpr double MinuteInDays = 1.0 / 1440.0;
+constexpr double EmptyWidth = 5 * MinuteInDays; // a range of no width: a few minute ticks
+constexpr double NarrowestZoom = MinuteInDays / 60;
+constexpr double WidestZoom = 3653.0;            // ten years
 constexpr double MinimumStep = 0.1;      // the left axis' smallest label increment
 constexpr double ValueMargin = 0.05;     // of the visible span, above and below
 constexpr double EmptyLow = 0.0;         // the left axis without visible points
@@ -64,9 +70,18 @@ qint64 toAxisMs(DateTime value)
     return wallMs + known->second;
 }
 
+DateTime fromAxisMs(qint64 ms)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return encodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+}
+
 ChartView::ChartView(ChartModel& model, QWidget* parent) : QChartView(parent), m_model(model)
 {
     setUpChart();
+    m_interaction = new ChartInteraction(*this);
     m_refreshTimer.setSingleShot(true);
     // A little later than at once: a measuring cycle changes the axis and adds
     // its point in a few quick calls, and a repaint between them would make
@@ -75,6 +90,7 @@ ChartView::ChartView(ChartModel& model, QWidget* parent) : QChartView(parent), m
     connect(&m_refreshTimer, &QTimer::timeout, this, &ChartView::refresh);
     // A new width means new pixel columns; anything else leaves the copy valid.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        m_ticks->chartResized();
         if (plotColumns() != m_columns)
             scheduleRefresh();
     });
@@ -115,6 +131,38 @@ void ChartView::setUpChart()
     m_series->attachAxis(m_timeAxis);
     m_series->attachAxis(m_valueAxis);
     m_noReadingNote = std::make_unique<PlotNote>(c, Qt::TopRightCorner, QColor(Qt::red));
+    // The axis' own ticks fall at even fractions of its range; ours fall on
+    // round moments. Its labels stay, unseen, to keep their room in the layout.
+    m_ticks = new TimeTicksItem(*m_timeAxis, c);
+}
+
+std::pair<DateTime, DateTime> ChartView::shownRange() const
+{
+    auto [from, to] = m_zoom ? *m_zoom : m_model.bottomRange();
+    if (!(to > from)) { // an axis needs a width; centre a single moment
+        if (m_model.pointCount() > 0)
+            from -= EmptyWidth / 2;
+        to = from + EmptyWidth;
+    }
+    return {from, to};
+}
+
+void ChartView::showRange(DateTime from, DateTime to)
+{
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return;
+    const double centre = from / 2 + to / 2;
+    const double half = std::clamp(to - from, NarrowestZoom, WidestZoom) / 2;
+    m_zoom = std::pair{centre - half, centre + half};
+    refresh();
+    emit zoomChanged(true);
+}
+
+void ChartView::showRecorderRange()
+{
+    m_zoom.reset();
+    refresh();
+    emit zoomChanged(false);
 }
 
 void ChartView::scheduleRefresh()
@@ -126,36 +174,48 @@ void ChartView::scheduleRefresh()
 
 int ChartView::plotColumns() const
 {
-    return std::max(1, static_cast<int>(chart()->plotArea().width()));
+    // A column as wide as the line: it shows all that such a line can, and
+    // Qt Charts' cost of a repaint grows with every point it is given.
+    return std::max(1, static_cast<int>(chart()->plotArea().width()) / SeriesWidth);
 }
 
 void ChartView::refresh()
 {
     m_refreshTimer.stop();
-    chart()->setTitle(QString::fromStdString(m_model.title()));
+    // Each of these makes Qt Charts lay the whole line out again, so only
+    // what changed is set.
+    const QString title = QString::fromStdString(m_model.title());
+    if (chart()->title() != title)
+        chart()->setTitle(title);
     QPen pen(toQColor(m_model.seriesColour(), palette()));
     pen.setWidth(SeriesWidth);
-    m_series->setPen(pen);
-    m_series->setVisible(m_model.seriesActive());
+    if (m_series->pen() != pen)
+        m_series->setPen(pen);
+    if (m_series->isVisible() != m_model.seriesActive())
+        m_series->setVisible(m_model.seriesActive());
     m_noReadingNote->setText(QString::fromStdString(m_model.noReadingNote()));
 
-    auto [from, to] = m_model.bottomRange();
-    if (!(to > from)) { // an axis needs a width; centre the single moment
-        from -= MinuteInDays / 2;
-        to += MinuteInDays / 2;
-    }
-    // Days before 1899-12-30 count their time of day forwards, so an empty
-    // chart's range around 0 can come out with equal ends: an axis given no
+    const auto [from, to] = shownRange();
+    // Days before 1899-12-30 count their time of day forwards, so a range
+    // around 0 can come out with its ends in either order: an axis given no
     // width once stops drawing for good.
     const qint64 fromMs = toAxisMs(from);
-    const qint64 toMs = std::max(toAxisMs(to), fromMs + MsInMinute);
+    qint64 toMs = toAxisMs(to);
+    if (toMs <= fromMs)
+        toMs = fromMs + MsInMinute;
+    // Qt Charts lays the whole line out again at every change of an axis:
+    // emptied first, the line is laid out once, when its new points come.
+    m_series->clear();
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(fromMs), QDateTime::fromMSecsSinceEpoch(toMs));
-    showPoints(from, to);
+    const TimeTicks ticks = timeTicks(from, to);
+    m_timeAxis->setFormat(QLatin1String(tickFormat(ticks.label)));
+    m_ticks->setTicks(ticks, fromMs, toMs);
     const auto values = m_model.yRange(from, to);
     if (values)
         showValueRange(values->first, values->second);
     else
         showValueRange(EmptyLow, EmptyHigh);
+    showPoints(from, to);
 }
 
 void ChartView::showPoints(double from, double to)

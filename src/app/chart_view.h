@@ -1,23 +1,31 @@
 #pragma once
 // Chart1 on screen. Every point lives in the ChartModel; Qt Charts only gets
 // a min/max-per-pixel-column copy of the visible range, pushed with
-// replace() once per event-loop turn however many changes came in it.
+// replace() once per event-loop turn however many changes came in it. The
+// operator may zoom and pan it: that is a view over the model, and the model's
+// own time window goes on moving underneath until they return to it.
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QTimer>
 #include <QValueAxis>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "datetime.h"
 #include "plot_note.h"
 
 namespace pom {
 
+class ChartInteraction;
 class ChartModel;
+class TimeTicksItem;
 
 // A local DateTime as the date-time axis' milliseconds since the epoch.
 qint64 toAxisMs(DateTime value);
+// And back: the local date and time of an axis position.
+DateTime fromAxisMs(qint64 ms);
 
 class ChartView : public QChartView {
     Q_OBJECT
@@ -34,6 +42,20 @@ public:
     QValueAxis* valueAxis() const { return m_valueAxis; }
     // "Brak odczytu od ..." while the thermometer is silent.
     const PlotNote& noReadingNote() const { return *m_noReadingNote; }
+    ChartModel& model() const { return m_model; }
+    ChartInteraction* interaction() const { return m_interaction; }
+
+    // The time range drawn: the operator's while zoomed, else the model's.
+    // Only a range of no width is widened, so that the axis can be drawn.
+    std::pair<DateTime, DateTime> shownRange() const;
+    bool zoomed() const { return m_zoom.has_value(); }
+    // Zooms to [from, to], kept between a second and ten years wide.
+    void showRange(DateTime from, DateTime to);
+    // Back to the model's own range.
+    void showRecorderRange();
+
+signals:
+    void zoomChanged(bool zoomed);
 
 private:
     void setUpChart();
@@ -50,6 +72,9 @@ private:
     QTimer m_refreshTimer;
     int m_columns = 0;
     std::unique_ptr<PlotNote> m_noReadingNote;
+    std::optional<std::pair<DateTime, DateTime>> m_zoom;
+    TimeTicksItem* m_ticks = nullptr;        // owned by the chart
+    ChartInteraction* m_interaction = nullptr; // a child of the view
 };
 
 } // namespace pom

@@ -8,6 +8,8 @@
 #include <QStyle>
 
 #include "accessibility.h"
+#include "chart_image.h"
+#include "chart_interaction.h"
 #include "chart_view.h"
 #include "error_report.h"
 #include "form_controls.h"
@@ -60,6 +62,9 @@ void TForm1::connectHandlers()
     command(Drukuj1, &TForm1::Drukuj1Click);
     command(Oprogramie1, &TForm1::Oprogramie1Click);
     connect(Button1, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button1Click); });
+    connect(Chart1->interaction(), &ChartInteraction::saveImageRequested, this, [this] {
+        runReported(m_services.dialogs, [this] { SaveChartImageCommand(m_services.dialogs, *Chart1); });
+    });
     // --- end of the options block ---
 }
 

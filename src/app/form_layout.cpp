@@ -4,11 +4,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "chart_view.h"
 #include "colour_box.h"
@@ -68,6 +68,22 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
                  r.width(), r.height());
 }
 
+// The window's client area: every control keeps its design place, and the
+// chart takes whatever room the window gives beyond the design size.
+class ClientArea final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return minimumSize(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        if (auto* chart = findChild<ChartView*>(QString(), Qt::FindDirectChildrenOnly))
+            chart->resize(event->size().width() - chart->x(), event->size().height() - chart->y());
+        QWidget::resizeEvent(event);
+    }
+};
+
 // --- Labels wider than their design box ---
 // The design's labels were sized to their text by Arial's hinted widths;
 // Arial's metric twin drawn unhinted runs a pixel or two wider and would lose
@@ -88,12 +104,11 @@ void TForm1::createControls()
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
 
-    auto* client = new QWidget(this);
+    auto* client = new ClientArea(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setMinimumSize(ClientWidth, ClientHeight);
+    client->resize(ClientWidth, ClientHeight);
     setCentralWidget(client);
-    // The window fits its controls exactly and keeps that size.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     GroupBox1 = groupBox(client, "GroupBox1", "Temperatura [C]", {0, 0, 201, 97});
     GroupBox1->setFont(arial(16, true));

@@ -2,11 +2,13 @@
 
 #include "errors.h"
 #include "qt_dialogs.h"
+#include "qt_translations.h"
 #include "startup.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    pom::installQtTranslations();
     const std::string executable = argc > 0 ? argv[0] : "pomiarownik";
 
     pom::QtDialogs dialogs(pom::applicationTitle(executable));

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include "print.h"
 
@@ -16,6 +18,16 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// Qt's own dialogs speak Polish, but these boxes keep the texts they always had.
+void keepButtonTexts(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}};
+    for (const auto& [which, text] : texts)
+        if (QAbstractButton* b = box.button(which))
+            b->setText(QString::fromLatin1(text));
+}
+
 // Modal over the active window, which is the main window whenever the
 // operator can act; before it is shown the box has no owner.
 int showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
@@ -23,6 +35,7 @@ int showBox(QMessageBox::Icon icon, const std::string& title, const std::string&
 {
     QMessageBox box(icon, qs(title), qs(text), buttons, owner);
     box.setTextFormat(Qt::PlainText);
+    keepButtonTexts(box);
     return box.exec();
 }
 
@@ -51,6 +64,7 @@ bool QtDialogs::confirm(const std::string& text, const std::string& title)
     QMessageBox box(QMessageBox::Question, qs(title), qs(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    keepButtonTexts(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -80,6 +94,19 @@ std::optional<std::string> QtDialogs::saveFileName()
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+std::optional<std::string> QtDialogs::saveImageFileName()
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"),
+                           QStringLiteral("PDF (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
 void QtDialogs::beep()
 {
     QApplication::beep();
@@ -91,6 +118,12 @@ bool QtDialogs::printDialog(Printer& printer)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Qt's own dialog shows its page range group, page set included, whatever
+    // the options say; the print is one page, so the group goes once shown.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+            range->hide();
+    });
     return dialog.exec() == QDialog::Accepted;
 }
 

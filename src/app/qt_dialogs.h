@@ -17,6 +17,7 @@ public:
     bool confirm(const std::string& text, const std::string& title) override;
     std::optional<std::string> openFileName() override;
     std::optional<std::string> saveFileName() override;
+    std::optional<std::string> saveImageFileName() override;
     void beep() override;
     bool printDialog(Printer& printer) override;
 

@@ -269,4 +269,16 @@ std::vector<ChartPoint> ChartModel::decimated(double xMin, double xMax, int colu
     return out;
 }
 
+std::optional<ChartPoint> ChartModel::nearest(double x) const
+{
+    if (m_points.empty())
+        return std::nullopt;
+    const std::size_t after = firstIndexAtOrAfter(x);
+    if (after == m_points.size())
+        return m_points.back();
+    if (after == 0 || m_points[after].x - x < x - m_points[after - 1].x)
+        return m_points[after];
+    return m_points[after - 1];
+}
+
 } // namespace pom

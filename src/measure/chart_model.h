@@ -51,6 +51,9 @@ public:
     // the first, the lowest, the highest and the last, in X order, plus the
     // nearest point outside each end so the line runs to the edges.
     std::vector<ChartPoint> decimated(double xMin, double xMax, int columns) const;
+    // The stored point nearest to x in X, the earlier on a tie; nullopt
+    // without points. A binary search, so it costs O(log n).
+    std::optional<ChartPoint> nearest(double x) const;
 
     // Called after every change, on the thread that made it.
     void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }

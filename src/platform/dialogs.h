@@ -24,6 +24,8 @@ public:
     // File dialogs; nullopt when cancelled. Names are UTF-8 full paths.
     virtual std::optional<std::string> openFileName() = 0;
     virtual std::optional<std::string> saveFileName() = 0;
+    // The name for a picture of the chart; by default asked as any other name.
+    virtual std::optional<std::string> saveImageFileName() { return saveFileName(); }
     virtual void beep() = 0;
     // The print dialog; true when confirmed, and the printer is then set up
     // as the operator chose. No page range, selection or printing to a file.
@@ -64,6 +66,11 @@ public:
     {
         beforeAsking();
         return m_dialogs.saveFileName();
+    }
+    std::optional<std::string> saveImageFileName() override
+    {
+        beforeAsking();
+        return m_dialogs.saveImageFileName();
     }
     void beep() override { m_dialogs.beep(); }
     bool printDialog(Printer& printer) override

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the real window under Xvfb at 1x and 2x scale, kept in the
 # build tree: the design state, discovery naming the port it tries, measuring
-# with the alarm red, and a replayed log. Each is also checked: the window is
-# 625 wide per scale step and doubles exactly at 2x, and the controls that
-# change show their colours where the layout puts them.
+# with the alarm red, and a replayed log; and a replayed week before and after
+# the window is enlarged and the chart zoomed in on a few hours. Each is also
+# checked: the window is 625 wide per scale step and doubles exactly at 2x,
+# and the controls that change show their colours where the layout puts them.
 #   screenshots.sh <pomiarownik> <thermo-sim> <folder for the pictures>
 # Needs Xvfb, xdotool, imagemagick and x11-utils.
 set -euo pipefail
@@ -167,19 +168,72 @@ record() {
   heights[$scale]=$H
 }
 
+# "Plik", then its first item "Otwórz", and a typed name in Qt's file dialog,
+# which speaks Polish.
+open_log() {
+  xdotool mousemove --window "$window" $((14 * scale)) $((M / 2)) click 1
+  sleep 0.5
+  xdotool key Down Return
+  within 20 has_window 'Otwórz' || fail "no file dialog"
+  key "$(window_named 'Otwórz')" ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# A week's log at one reading every 2 s: a daily swing, and at 03:12 on the
+# fourth night a short drop that a week's chart cannot show.
+week_log() {
+  awk 'BEGIN {
+    printf "TORNI - Zapis temperatury:   01.07.2024\r\n\r\n"
+    for (i = 0; i < 7 * 43200; i++) {
+      s = (9 * 3600 + 2 * i) % 86400
+      v = 21 + 3 * sin(6.2831853 * (2 * i) / 86400) + ((i * 7919) % 3) / 10
+      if (i >= 3 * 43200 + 32760 && i < 3 * 43200 + 32760 + 90) v -= 8
+      printf "%d\t%02d:%02d:%02d\t%+07.1f\r\n", i + 1, s / 3600, (s % 3600) / 60, s % 60, v
+    }
+  }' >"$1"
+}
+
+week() {
+  scale=1
+  dir=$work/week
+  mkdir -p "$dir/data"
+  local log=$work/week.txt
+  week_log "$log"
+  start_program
+  open_log "$log"
+  local replayed="Pomiarownik\.     ${log//./\\.}"
+  within 30 has_window "$replayed" || fail "the week was not replayed"
+  window=$(window_named "$replayed")
+  sleep 1
+  shoot "$window" "week-before-1x"
+  # Larger, then a drag across the fourth night around 03:12, 90.2 of the
+  # week's 168 hours, on a plot from about x 83 to W - 37.
+  local menu=$M
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowsize --sync "$window" 1200 800
+  sleep 1
+  measure "$window"
+  M=$menu
+  [ "$W" -eq 1200 ] && [ "$H" -eq 800 ] || fail "the window did not grow: $W x $H"
+  local top=$((M + 104 + 150)) from=$((83 + (W - 120) * 885 / 1680)) to=$((83 + (W - 120) * 920 / 1680))
+  xdotool mousemove --window "$window" "$from" "$top" mousedown 1
+  xdotool mousemove --window "$window" $(((from + to) / 2)) "$top"
+  xdotool mousemove --window "$window" "$to" "$top" mouseup 1
+  sleep 1
+  shoot "$window" "week-after-1x"
+  local red
+  red=$(matching 0 104 $((W - 20)) $((H - M - 110)) 'rgb(255,0,0)')
+  [ "$red" -ge 1000 ] || fail "the zoomed week has only $red red pixels"
+  stop_program
+}
+
 replay() {
   dir=$work/replay$scale
   mkdir -p "$dir/data"
   start_program
-  # Plik, then its first item "Otwórz"; the file dialog takes a typed name.
-  xdotool mousemove --window "$window" $((14 * scale)) $((M / 2)) click 1
-  sleep 0.5
-  xdotool key Down Return
   local log=$work/replay$scale.txt
-  within 20 has_window Open || fail "no file dialog"
-  key "$(window_named Open)" ctrl+a
-  xdotool type --delay 20 "$log"
-  xdotool key Return
+  open_log "$log"
   local replayed="Pomiarownik\.     ${log//./\\.}"
   within 30 has_window "$replayed" || fail "the log was not replayed"
   sleep 1
@@ -197,4 +251,5 @@ for scale in 1 2; do
   replay
 done
 [ "${heights[2]}" -eq $((2 * heights[1])) ] || fail "the height ${heights[2]} is not twice ${heights[1]}"
+week
 ls "$shots"

@@ -171,7 +171,7 @@ void TestForm::clientArea()
     QCOMPARE(form.centralWidget()->geometry(),
              QRect(0, form.menuBar()->height(), 625, 465));
     QCOMPARE(form.size(), QSize(625, 465 + form.menuBar()->height()));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.minimumSize(), form.size()); // it may grow, never shrink below the design
 
     const QRect screen = form.screen()->availableGeometry();
     QVERIFY(qAbs(form.frameGeometry().center().x() - screen.center().x()) <= 1);

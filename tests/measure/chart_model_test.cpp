@@ -198,5 +198,33 @@ TEST(ChartModelTest, FewVisiblePointsAreShownAsTheyAre)
     EXPECT_TRUE(chart.decimated(5, 4, 100).empty());
 }
 
+
+TEST(ChartModelTest, NearestPointInTime)
+{
+    ChartModel chart;
+    EXPECT_FALSE(chart.nearest(1.0).has_value());
+    // Points at 0, 10, 10 (a second reading at the same moment) and 30.
+    chart.addPoints({{0, 1}, {10, 2}, {10, 3}, {30, 4}});
+    const struct {
+        double x;
+        double y; // of the expected point
+    } cases[] = {
+        {-5, 1},   // before the first
+        {4.9, 1},
+        {5, 1},    // halfway: the earlier one
+        {5.1, 2},
+        {10, 2},   // on a moment with two readings: the first of them
+        {19.9, 3}, // nearer the later reading of 10 than 30
+        {20, 3},
+        {20.1, 4},
+        {1e9, 4},  // after the last
+    };
+    for (const auto& c : cases) {
+        const auto p = chart.nearest(c.x);
+        ASSERT_TRUE(p.has_value()) << c.x;
+        EXPECT_EQ(p->y, c.y) << "at " << c.x;
+    }
+}
+
 } // namespace
 } // namespace pom

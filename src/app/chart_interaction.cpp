@@ -1,0 +1,261 @@
+#include "chart_interaction.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "chart_model.h"
+#include "chart_view.h"
+
+namespace pom {
+
+namespace {
+
+constexpr double NotchDegrees = 120; // angleDelta units of one wheel notch
+constexpr double NoteInset = 6;
+constexpr qreal NoteZ = 100; // above the series and the axes
+
+QString exactValue(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+QString momentText(DateTime at)
+{
+    const DateTimeParts p = decodeDateTime(at);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
+                  p.hour, p.minute, p.second);
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+ChartInteraction::ChartInteraction(ChartView& view) : QObject(&view), m_view(view)
+{
+    m_view.setFocusPolicy(Qt::StrongFocus);
+    m_view.viewport()->setMouseTracking(true);
+    m_view.installEventFilter(this);
+    m_view.viewport()->installEventFilter(this);
+    m_band = new QRubberBand(QRubberBand::Rectangle, m_view.viewport());
+
+    m_menu = new QMenu(&m_view);
+    m_wholeChart = m_menu->addAction(QString::fromUtf8("Cały wykres"));
+    m_saveImage = m_menu->addAction(QString::fromUtf8("Zapisz wykres jako obraz..."));
+    connect(m_wholeChart, &QAction::triggered, &m_view, &ChartView::showRecorderRange);
+    connect(m_saveImage, &QAction::triggered, this, &ChartInteraction::saveImageRequested);
+
+    m_note = new QGraphicsSimpleTextItem(QString::fromUtf8("Powiększenie — dwuklik: cały wykres"),
+                                         m_view.chart());
+    m_note->setZValue(NoteZ);
+    m_note->setVisible(false);
+    connect(&m_view, &ChartView::zoomChanged, this, [this](bool zoomed) {
+        m_note->setVisible(zoomed);
+        placeNote();
+    });
+    connect(m_view.chart(), &QChart::plotAreaChanged, this, &ChartInteraction::placeNote);
+}
+
+void ChartInteraction::placeNote()
+{
+    // The top-left corner: the top-right one tells of a silent thermometer.
+    m_note->setPos(m_view.chart()->plotArea().topLeft() + QPointF(NoteInset, NoteInset / 2));
+}
+
+DateTime ChartInteraction::timeAt(double x) const
+{
+    const QRectF plot = m_view.chart()->plotArea();
+    const qint64 from = m_view.timeAxis()->min().toMSecsSinceEpoch();
+    const qint64 to = m_view.timeAxis()->max().toMSecsSinceEpoch();
+    const double fraction = (m_view.mapToScene(QPoint(static_cast<int>(x), 0)).x() - plot.left()) / plot.width();
+    return fromAxisMs(from + std::llround(fraction * static_cast<double>(to - from)));
+}
+
+QString ChartInteraction::pointTip(double x) const
+{
+    const ChartModel& model = m_view.model();
+    if (!m_view.series()->isVisible())
+        return {};
+    const std::optional<ChartPoint> p = model.nearest(timeAt(x));
+    if (!p)
+        return {};
+    return momentText(p->x) + QStringLiteral("\n") + exactValue(p->y) + QStringLiteral(" °C");
+}
+
+bool ChartInteraction::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_view) {
+        if (event->type() == QEvent::KeyPress)
+            return key(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::ContextMenu)
+            return contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+        return mouseMove(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        return mouseRelease(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        m_drag = Drag::None;
+        m_band->hide();
+        m_view.showRecorderRange();
+        return true;
+    case QEvent::Wheel:
+        return wheel(static_cast<QWheelEvent*>(event));
+    case QEvent::ContextMenu:
+        return contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+bool ChartInteraction::mousePress(QMouseEvent* event)
+{
+    m_view.setFocus(Qt::MouseFocusReason);
+    QToolTip::hideText();
+    m_pressAt = m_lastAt = event->position();
+    m_moved = false;
+    if (event->button() == Qt::LeftButton) {
+        m_drag = Drag::Zoom;
+        m_band->setGeometry(QRect(m_pressAt.toPoint(), QSize()));
+        return true;
+    }
+    if (event->button() == Qt::RightButton) {
+        m_drag = Drag::Pan;
+        return true;
+    }
+    return false;
+}
+
+bool ChartInteraction::mouseMove(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (m_drag == Drag::None) {
+        hover(event);
+        return false;
+    }
+    if (std::abs(at.x() - m_pressAt.x()) >= QApplication::startDragDistance())
+        m_moved = true;
+    if (m_drag == Drag::Zoom && m_moved) {
+        const QRectF plot = m_view.chart()->plotArea();
+        m_band->setGeometry(QRectF(QPointF(std::min(at.x(), m_pressAt.x()), plot.top()),
+                                   QPointF(std::max(at.x(), m_pressAt.x()), plot.bottom()))
+                                .toRect());
+        m_band->show();
+    } else if (m_drag == Drag::Pan && m_moved) {
+        panBy(-(at.x() - m_lastAt.x()) / m_view.chart()->plotArea().width());
+    }
+    m_lastAt = at;
+    return true;
+}
+
+bool ChartInteraction::mouseRelease(QMouseEvent* event)
+{
+    const Drag drag = std::exchange(m_drag, Drag::None);
+    if (drag == Drag::None)
+        return false;
+    m_band->hide();
+    const double x = event->position().x();
+    if (drag == Drag::Pan && !m_moved)
+        showMenu(event->position());
+    else if (drag == Drag::Zoom && m_moved && x > m_pressAt.x())
+        m_view.showRange(timeAt(m_pressAt.x()), timeAt(x));
+    else if (drag == Drag::Zoom && m_moved)
+        m_view.showRecorderRange();
+    return true;
+}
+
+bool ChartInteraction::wheel(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / NotchDegrees;
+    if (notches == 0)
+        return false;
+    zoomAt(event->position().x(), std::pow(WheelZoomFactor, notches));
+    return true;
+}
+
+bool ChartInteraction::key(QKeyEvent* event)
+{
+    const double centre = m_view.mapFromScene(m_view.chart()->plotArea().center()).x();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        panBy(-PanFraction);
+        return true;
+    case Qt::Key_Right:
+        panBy(PanFraction);
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomAt(centre, WheelZoomFactor);
+        return true;
+    case Qt::Key_Minus:
+        zoomAt(centre, 1 / WheelZoomFactor);
+        return true;
+    case Qt::Key_Home:
+        m_view.showRecorderRange();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ChartInteraction::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right-click opens the menu on release, unless it became a pan; the
+    // keyboard's menu key opens it at once.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showMenu(m_view.viewport()->rect().center());
+    return true;
+}
+
+void ChartInteraction::hover(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    const QString tip = m_view.chart()->plotArea().contains(m_view.mapToScene(at.toPoint()))
+                            ? pointTip(at.x())
+                            : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), tip, m_view.viewport());
+}
+
+void ChartInteraction::zoomAt(double x, double factor)
+{
+    const auto [from, to] = m_view.shownRange();
+    const DateTime at = timeAt(x);
+    const double fraction = std::clamp((at - from) / (to - from), 0.0, 1.0);
+    const double span = (to - from) / factor;
+    m_view.showRange(at - fraction * span, at + (1 - fraction) * span);
+}
+
+void ChartInteraction::panBy(double fractionOfRange)
+{
+    const auto [from, to] = m_view.shownRange();
+    const double shift = (to - from) * fractionOfRange;
+    m_view.showRange(from + shift, to + shift);
+}
+
+void ChartInteraction::showMenu(QPointF viewportPos)
+{
+    m_menu->popup(m_view.viewport()->mapToGlobal(viewportPos.toPoint()));
+}
+
+} // namespace pom

@@ -1,0 +1,78 @@
+#pragma once
+// What the operator does on the chart: drag across it to zoom, drag with the
+// right button or use the arrow keys to pan, turn the wheel to zoom around the
+// cursor, hover to read a point, and right-click for the chart's own menu.
+// Everything here changes only what the view shows.
+#include <QObject>
+#include <QPointF>
+
+#include "datetime.h"
+
+class QAction;
+class QContextMenuEvent;
+class QGraphicsSimpleTextItem;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
+class QRubberBand;
+class QWheelEvent;
+
+namespace pom {
+
+class ChartView;
+
+inline constexpr double WheelZoomFactor = 1.25; // per notch
+inline constexpr double PanFraction = 0.1;      // of the range, per arrow key
+
+class ChartInteraction : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartInteraction(ChartView& view);
+
+    QMenu* contextMenu() const { return m_menu; }
+    QAction* wholeChartAction() const { return m_wholeChart; }
+    QAction* saveImageAction() const { return m_saveImage; }
+    QGraphicsSimpleTextItem* zoomNote() const { return m_note; }
+
+    // The moment under a point of the view's viewport.
+    DateTime timeAt(double x) const;
+    // The tooltip for the stored point nearest in time to the moment at x;
+    // empty when there is none to show.
+    QString pointTip(double x) const;
+
+signals:
+    void saveImageRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Drag { None, Zoom, Pan };
+
+    bool mousePress(QMouseEvent* event);
+    bool mouseMove(QMouseEvent* event);
+    bool mouseRelease(QMouseEvent* event);
+    bool wheel(QWheelEvent* event);
+    bool key(QKeyEvent* event);
+    bool contextMenuEvent(QContextMenuEvent* event);
+    void hover(QMouseEvent* event);
+
+    // Zooms by factor (above 1: in) keeping the moment at x where it is.
+    void zoomAt(double x, double factor);
+    void panBy(double fractionOfRange);
+    void placeNote();
+    void showMenu(QPointF viewportPos);
+
+    ChartView& m_view;
+    Drag m_drag = Drag::None;
+    QPointF m_pressAt;
+    QPointF m_lastAt;
+    bool m_moved = false;
+    QRubberBand* m_band = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_wholeChart = nullptr;
+    QAction* m_saveImage = nullptr;
+    QGraphicsSimpleTextItem* m_note = nullptr; // owned by the chart
+};
+
+} // namespace pom

@@ -1,0 +1,91 @@
+#include "time_ticks_item.h"
+
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "chart_view.h"
+
+namespace pom {
+
+namespace {
+constexpr double TickLength = 5;
+constexpr double LabelGap = 2; // between a tick's end and its label
+constexpr qreal GridZ = 1;     // above the plot's background, below the series
+} // namespace
+
+TimeTicksItem::TimeTicksItem(QDateTimeAxis& axis, QChart* chart)
+    : QGraphicsItem(chart), m_chart(chart), m_linePen(axis.linePen()),
+      m_gridPen(axis.gridLinePen()), m_labelBrush(axis.labelsBrush()), m_labelFont(axis.labelsFont())
+{
+    axis.setLineVisible(false);
+    axis.setGridLineVisible(false);
+    axis.setLabelsBrush(Qt::transparent);
+    setZValue(GridZ);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void TimeTicksItem::setTicks(const TimeTicks& ticks, qint64 fromMs, qint64 toMs)
+{
+    m_fromMs = fromMs;
+    m_toMs = toMs;
+    m_atMs.clear();
+    m_labels.clear();
+    for (const DateTime at : ticks.at) {
+        m_atMs.append(toAxisMs(at));
+        m_labels.append(QString::fromStdString(tickLabel(at, ticks.label)));
+    }
+    update();
+}
+
+void TimeTicksItem::chartResized()
+{
+    prepareGeometryChange();
+    update();
+}
+
+QVector<double> TimeTicksItem::positions() const
+{
+    const QRectF plot = m_chart->plotArea();
+    QVector<double> out;
+    const double span = static_cast<double>(m_toMs - m_fromMs);
+    for (const qint64 at : m_atMs)
+        out.append(plot.left() + plot.width() * static_cast<double>(at - m_fromMs) / span);
+    return out;
+}
+
+QRectF TimeTicksItem::boundingRect() const
+{
+    return m_chart->rect();
+}
+
+void TimeTicksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QRectF plot = m_chart->plotArea();
+    const QVector<double> xs = positions();
+    painter->save();
+    painter->setPen(m_gridPen);
+    for (const double x : xs)
+        painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter->setPen(m_linePen);
+    painter->drawLine(plot.bottomLeft(), plot.bottomRight());
+    for (const double x : xs)
+        painter->drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + TickLength));
+    // Read upwards, ending just below the tick, as the axis' own labels would.
+    painter->setFont(m_labelFont);
+    painter->setPen(QPen(m_labelBrush, 1));
+    const QFontMetricsF metrics(m_labelFont);
+    for (qsizetype i = 0; i < xs.size(); ++i) {
+        const double width = metrics.horizontalAdvance(m_labels[i]);
+        painter->save();
+        painter->translate(xs[i], plot.bottom() + TickLength + LabelGap);
+        painter->rotate(-90);
+        painter->drawText(QRectF(-width, -metrics.height() / 2, width, metrics.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, m_labels[i]);
+        painter->restore();
+    }
+    painter->restore();
+}
+
+} // namespace pom
