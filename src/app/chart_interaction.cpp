@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,20 +26,32 @@ constexpr double NotchDegrees = 120; // angleDelta units of one wheel notch
 constexpr double NoteInset = 6;
 constexpr qreal NoteZ = 100; // above the series and the axes
 
+// Replayed moments count whole days from 0 and carry no calendar date; no
+// recording is made before this day (2000-01-01).
+constexpr DateTime FirstCalendarDay = 36526;
+
+// The stored number exactly, with at least the reading's one decimal.
 QString exactValue(double value)
 {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    return QString::fromLatin1(text, result.ptr - text);
+    QString shown = QString::fromLatin1(text, result.ptr - text);
+    if (std::isfinite(value) && !shown.contains(u'.') && !shown.contains(u'e'))
+        shown += QStringLiteral(".0");
+    return shown;
 }
 
 QString momentText(DateTime at)
 {
     const DateTimeParts p = decodeDateTime(at);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
-                  p.hour, p.minute, p.second);
-    return QString::fromLatin1(text);
+    char text[48];
+    if (at >= FirstCalendarDay)
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
+                      p.hour, p.minute, p.second);
+    else
+        std::snprintf(text, sizeof text, "dzień %d, %02d:%02d:%02d",
+                      static_cast<int>(std::floor(at)) + 1, p.hour, p.minute, p.second);
+    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -83,6 +96,11 @@ DateTime ChartInteraction::timeAt(double x) const
     return fromAxisMs(from + std::llround(fraction * static_cast<double>(to - from)));
 }
 
+QString pointTipText(const ChartPoint& point)
+{
+    return momentText(point.x) + QStringLiteral("\n") + exactValue(point.y) + QStringLiteral(" °C");
+}
+
 QString ChartInteraction::pointTip(double x) const
 {
     const ChartModel& model = m_view.model();
@@ -91,7 +109,7 @@ QString ChartInteraction::pointTip(double x) const
     const std::optional<ChartPoint> p = model.nearest(timeAt(x));
     if (!p)
         return {};
-    return momentText(p->x) + QStringLiteral("\n") + exactValue(p->y) + QStringLiteral(" °C");
+    return pointTipText(*p);
 }
 
 bool ChartInteraction::eventFilter(QObject* watched, QEvent* event)
@@ -104,6 +122,10 @@ bool ChartInteraction::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     switch (event->type()) {
+    case QEvent::ToolTip:
+        // The view's own handling finds no item tip and would hide ours.
+        showTip(static_cast<QHelpEvent*>(event)->pos(), static_cast<QHelpEvent*>(event)->globalPos());
+        return true;
     case QEvent::MouseButtonPress:
         return mousePress(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove:
@@ -227,14 +249,17 @@ bool ChartInteraction::contextMenuEvent(QContextMenuEvent* event)
 
 void ChartInteraction::hover(QMouseEvent* event)
 {
-    const QPointF at = event->position();
-    const QString tip = m_view.chart()->plotArea().contains(m_view.mapToScene(at.toPoint()))
-                            ? pointTip(at.x())
-                            : QString();
+    showTip(event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void ChartInteraction::showTip(QPoint at, QPoint globalAt)
+{
+    const QString tip = m_view.chart()->plotArea().contains(m_view.mapToScene(at)) ? pointTip(at.x())
+                                                                                 : QString();
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(event->globalPosition().toPoint(), tip, m_view.viewport());
+        QToolTip::showText(globalAt, tip, m_view.viewport());
 }
 
 void ChartInteraction::zoomAt(double x, double factor)

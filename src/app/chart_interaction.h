@@ -4,7 +4,9 @@
 // cursor, hover to read a point, and right-click for the chart's own menu.
 // Everything here changes only what the view shows.
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
+#include <QString>
 
 #include "datetime.h"
 
@@ -20,6 +22,11 @@ class QWheelEvent;
 namespace pom {
 
 class ChartView;
+struct ChartPoint;
+
+// "dd.mm.yyyy hh:mm:ss", or "dzień N, hh:mm:ss" for a replay's moments, then
+// the stored value exactly, in °C.
+QString pointTipText(const ChartPoint& point);
 
 inline constexpr double WheelZoomFactor = 1.25; // per notch
 inline constexpr double PanFraction = 0.1;      // of the range, per arrow key
@@ -56,6 +63,7 @@ private:
     bool key(QKeyEvent* event);
     bool contextMenuEvent(QContextMenuEvent* event);
     void hover(QMouseEvent* event);
+    void showTip(QPoint at, QPoint globalAt);
 
     // Zooms by factor (above 1: in) keeping the moment at x where it is.
     void zoomAt(double x, double factor);

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -19,6 +20,9 @@ TimeTicksItem::TimeTicksItem(QDateTimeAxis& axis, QChart* chart)
     : QGraphicsItem(chart), m_chart(chart), m_linePen(axis.linePen()),
       m_gridPen(axis.gridLinePen()), m_labelBrush(axis.labelsBrush()), m_labelFont(axis.labelsFont())
 {
+    // In scene pixels, as the chart's own texts are: a size in points would
+    // grow with a printer's resolution while the layout stays in pixels.
+    m_labelFont.setPixelSize(QFontInfo(m_labelFont).pixelSize());
     axis.setLineVisible(false);
     axis.setGridLineVisible(false);
     axis.setLabelsBrush(Qt::transparent);

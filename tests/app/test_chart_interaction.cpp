@@ -59,6 +59,9 @@ private slots:
     void rightDragAndKeysPan();
     void zoomHoldsWhileSamplesComeIn();
     void tooltipShowsTheStoredValueNearestInTime();
+    void tooltipStaysWhileThePointerRests();
+    void tooltipText_data();
+    void tooltipText();
     void savesWhatIsShown_data();
     void savesWhatIsShown();
     void aFailedSaveGoesToTheErrorBoxAndChangesNothing();
@@ -253,11 +256,48 @@ void TestChartInteraction::tooltipShowsTheStoredValueNearestInTime()
                             m.captured(6).toInt();
         QCOMPARE(seconds % 2, 0);
         const int sample = seconds / 2;
-        QCOMPARE(m.captured(7), QString::number(valueOf(sample)));
+        QVERIFY2(m.captured(7).toDouble() == valueOf(sample) && m.captured(7).contains('.'),
+                 qPrintable(QToolTip::text()));
         const DateTime shownAt = Start + seconds * Second;
         const DateTime cursorAt = Start + std::clamp(fraction, 0.0, 1.0) * Hours3;
         QVERIFY2(std::abs(shownAt - cursorAt) <= pixel(), qPrintable(QToolTip::text()));
     }
+}
+
+// Qt asks for a tooltip again once the pointer rests; the answer must not
+// take the shown one away.
+void TestChartInteraction::tooltipStaysWhileThePointerRests()
+{
+    const QPoint cursor = at(0.5, 0.3);
+    QTest::mouseMove(viewport(), cursor);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString shown = QToolTip::text();
+    QHelpEvent rest(QEvent::ToolTip, cursor, viewport()->mapToGlobal(cursor));
+    QApplication::sendEvent(viewport(), &rest);
+    QTest::qWait(600);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+}
+
+void TestChartInteraction::tooltipText_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a recorded moment, a whole value") << Start << 15.0 << "01.07.2024 09:00:00\n15.0 °C";
+    QTest::newRow("below zero") << Start + 3661 * Second << -0.5 << "01.07.2024 10:01:01\n-0.5 °C";
+    QTest::newRow("a value with more digits than a reading") << Start << 21.25 << "01.07.2024 09:00:00\n21.25 °C";
+    QTest::newRow("a replay's first day") << 0.5 << 20.0 << QString::fromUtf8("dzień 1, 12:00:00\n20.0 °C");
+    QTest::newRow("a replay's tenth day")
+        << 9 + (23 * 3600 + 28 * 60 + 54) * Second << 24.1 << QString::fromUtf8("dzień 10, 23:28:54\n24.1 °C");
+}
+
+void TestChartInteraction::tooltipText()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, text);
+    QCOMPARE(pointTipText(ChartPoint{x, y}), text);
 }
 
 void TestChartInteraction::savesWhatIsShown_data()

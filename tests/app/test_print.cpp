@@ -101,6 +101,7 @@ private slots:
     void failureGivesTheOrientationBack();
     void menuCancelPrintsNothing();
     void menuPrintsOrReportsTheError();
+    void textsKeepTheirSizeAtAPrintersResolution();
 
 private:
     std::unique_ptr<AppFixture> m_fx;
@@ -195,6 +196,30 @@ void TestPrint::menuPrintsOrReportsTheError()
     QCOMPARE(dialogs.shown[2].kind, std::string("error"));
     QCOMPARE(dialogs.shown[2].text, std::string("Printing failed."));
     QCOMPARE(form.printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+// A printer has many more dots to the inch than a screen, while the page is
+// laid out in the chart's pixels: every text must come out the same size.
+void TestPrint::textsKeepTheirSizeAtAPrintersResolution()
+{
+    const auto draw = [this](int dotsPerInch) {
+        QImage image(1000, 700, QImage::Format_ARGB32);
+        const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawChartOnPage(painter, QRectF(0, 0, 1000, 700), *m_view);
+        return image;
+    };
+    const QImage screen = draw(96);
+    const QImage printer = draw(1200);
+    qsizetype differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            differing += screen.pixel(x, y) != printer.pixel(x, y);
+    QVERIFY2(differing < screen.width() * screen.height() / 1000,
+             qPrintable(QString("%1 pixels differ").arg(differing)));
 }
 
 QTEST_MAIN(TestPrint)
