@@ -202,6 +202,7 @@ void TestPrint::menuPrintsOrReportsTheError()
 // laid out in the chart's pixels: every text must come out the same size.
 void TestPrint::textsKeepTheirSizeAtAPrintersResolution()
 {
+    m_model->setNoReadingNote("Brak odczytu od 12:00:00");
     const auto draw = [this](int dotsPerInch) {
         QImage image(1000, 700, QImage::Format_ARGB32);
         const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
