@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
-#include <QGraphicsSimpleTextItem>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,8 +22,6 @@ namespace pom {
 namespace {
 
 constexpr double NotchDegrees = 120; // angleDelta units of one wheel notch
-constexpr double NoteInset = 6;
-constexpr qreal NoteZ = 100; // above the series and the axes
 
 // Replayed moments count whole days from 0 and carry no calendar date; no
 // recording is made before this day (2000-01-01).
@@ -69,22 +66,6 @@ ChartInteraction::ChartInteraction(ChartView& view) : QObject(&view), m_view(vie
     m_saveImage = m_menu->addAction(QString::fromUtf8("Zapisz wykres jako obraz..."));
     connect(m_wholeChart, &QAction::triggered, &m_view, &ChartView::showRecorderRange);
     connect(m_saveImage, &QAction::triggered, this, &ChartInteraction::saveImageRequested);
-
-    m_note = new QGraphicsSimpleTextItem(QString::fromUtf8("Powiększenie — dwuklik: cały wykres"),
-                                         m_view.chart());
-    m_note->setZValue(NoteZ);
-    m_note->setVisible(false);
-    connect(&m_view, &ChartView::zoomChanged, this, [this](bool zoomed) {
-        m_note->setVisible(zoomed);
-        placeNote();
-    });
-    connect(m_view.chart(), &QChart::plotAreaChanged, this, &ChartInteraction::placeNote);
-}
-
-void ChartInteraction::placeNote()
-{
-    // The top-left corner: the top-right one tells of a silent thermometer.
-    m_note->setPos(m_view.chart()->plotArea().topLeft() + QPointF(NoteInset, NoteInset / 2));
 }
 
 DateTime ChartInteraction::timeAt(double x) const

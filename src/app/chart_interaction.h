@@ -12,7 +12,6 @@
 
 class QAction;
 class QContextMenuEvent;
-class QGraphicsSimpleTextItem;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
@@ -39,7 +38,6 @@ public:
     QMenu* contextMenu() const { return m_menu; }
     QAction* wholeChartAction() const { return m_wholeChart; }
     QAction* saveImageAction() const { return m_saveImage; }
-    QGraphicsSimpleTextItem* zoomNote() const { return m_note; }
 
     // The moment under a point of the view's viewport.
     DateTime timeAt(double x) const;
@@ -68,7 +66,6 @@ private:
     // Zooms by factor (above 1: in) keeping the moment at x where it is.
     void zoomAt(double x, double factor);
     void panBy(double fractionOfRange);
-    void placeNote();
     void showMenu(QPointF viewportPos);
 
     ChartView& m_view;
@@ -80,7 +77,6 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_wholeChart = nullptr;
     QAction* m_saveImage = nullptr;
-    QGraphicsSimpleTextItem* m_note = nullptr; // owned by the chart
 };
 
 } // namespace pom

@@ -131,6 +131,8 @@ void ChartView::setUpChart()
     m_series->attachAxis(m_timeAxis);
     m_series->attachAxis(m_valueAxis);
     m_noReadingNote = std::make_unique<PlotNote>(c, Qt::TopRightCorner, QColor(Qt::red));
+    // The top-left corner: the top-right one tells of a silent thermometer.
+    m_zoomNote = std::make_unique<PlotNote>(c, Qt::TopLeftCorner, QColor(Qt::black), false);
     // The axis' own ticks fall at even fractions of its range; ours fall on
     // round moments. Its labels stay, unseen, to keep their room in the layout.
     m_ticks = new TimeTicksItem(*m_timeAxis, c);
@@ -155,14 +157,14 @@ void ChartView::showRange(DateTime from, DateTime to)
     const double half = std::clamp(to - from, NarrowestZoom, WidestZoom) / 2;
     m_zoom = std::pair{centre - half, centre + half};
     refresh();
-    emit zoomChanged(true);
+    m_zoomNote->setText(QString::fromUtf8("Powiększenie — dwuklik: cały wykres"));
 }
 
 void ChartView::showRecorderRange()
 {
     m_zoom.reset();
     refresh();
-    emit zoomChanged(false);
+    m_zoomNote->setText({});
 }
 
 void ChartView::scheduleRefresh()

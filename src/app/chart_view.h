@@ -42,6 +42,8 @@ public:
     QValueAxis* valueAxis() const { return m_valueAxis; }
     // "Brak odczytu od ..." while the thermometer is silent.
     const PlotNote& noReadingNote() const { return *m_noReadingNote; }
+    // "Powiększenie — dwuklik: cały wykres" while zoomed.
+    const PlotNote& zoomNote() const { return *m_zoomNote; }
     ChartModel& model() const { return m_model; }
     ChartInteraction* interaction() const { return m_interaction; }
 
@@ -53,9 +55,6 @@ public:
     void showRange(DateTime from, DateTime to);
     // Back to the model's own range.
     void showRecorderRange();
-
-signals:
-    void zoomChanged(bool zoomed);
 
 private:
     void setUpChart();
@@ -72,6 +71,7 @@ private:
     QTimer m_refreshTimer;
     int m_columns = 0;
     std::unique_ptr<PlotNote> m_noReadingNote;
+    std::unique_ptr<PlotNote> m_zoomNote;
     std::optional<std::pair<DateTime, DateTime>> m_zoom;
     TimeTicksItem* m_ticks = nullptr;        // owned by the chart
     ChartInteraction* m_interaction = nullptr; // a child of the view

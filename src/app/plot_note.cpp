@@ -11,12 +11,12 @@ namespace {
 constexpr qreal Margin = 4;  // pixels between the note and the plot area's edges
 }
 
-PlotNote::PlotNote(QChart* chart, Qt::Corner corner, const QColor& colour)
+PlotNote::PlotNote(QChart* chart, Qt::Corner corner, const QColor& colour, bool bold)
     : m_chart(chart), m_corner(corner), m_item(new QGraphicsSimpleTextItem(chart))
 {
     m_item->setBrush(colour);
     QFont font = m_item->font();
-    font.setBold(true);
+    font.setBold(bold);
     m_item->setFont(font);
     m_item->setZValue(1000);  // above the series and the grid
     m_item->hide();

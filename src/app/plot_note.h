@@ -12,7 +12,7 @@ namespace pom {
 
 class PlotNote {
 public:
-    PlotNote(QChart* chart, Qt::Corner corner, const QColor& colour);
+    PlotNote(QChart* chart, Qt::Corner corner, const QColor& colour, bool bold = true);
 
     // An empty text hides the note.
     void setText(const QString& text);

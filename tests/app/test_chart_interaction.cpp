@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QFile>
-#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -149,10 +148,10 @@ void TestChartInteraction::dragZoomsAndEachWayBackReturnsToTheRecordersRange()
     QVERIFY2(std::abs(from - (Start + 0.25 * Hours3)) < tolerance, qPrintable(QString::number(from)));
     QVERIFY(std::abs(to - (Start + 0.75 * Hours3)) < tolerance);
     QCOMPARE(view().timeAxis()->min().toMSecsSinceEpoch(), toAxisMs(from));
-    QVERIFY(view().interaction()->zoomNote()->isVisible());
-    QCOMPARE(view().interaction()->zoomNote()->text(),
+    QVERIFY(view().zoomNote().isShown());
+    QCOMPARE(view().zoomNote().text(),
              QString::fromUtf8("Powiększenie — dwuklik: cały wykres"));
-    QVERIFY(view().interaction()->zoomNote()->pos().x() < plot().center().x());
+    QVERIFY(view().zoomNote().rect().x() < plot().center().x());
     // The visible half is reduced again from the store: more points per hour.
     QVERIFY(view().series()->count() > plot().width());
 
@@ -168,7 +167,7 @@ void TestChartInteraction::dragZoomsAndEachWayBackReturnsToTheRecordersRange()
     }
     QVERIFY(!view().zoomed());
     QCOMPARE(view().shownRange(), recorderRange());
-    QVERIFY(!view().interaction()->zoomNote()->isVisible());
+    QVERIFY(!view().zoomNote().isShown());
 }
 
 void TestChartInteraction::wheelZoomsAroundTheCursor()
