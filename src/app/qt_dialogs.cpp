@@ -28,6 +28,14 @@ void keepButtonTexts(QMessageBox& box)
             b->setText(QString::fromLatin1(text));
 }
 
+// The file the operator chose; nothing when the dialog was cancelled.
+std::optional<std::string> chosenFile(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
 // Modal over the active window, which is the main window whenever the
 // operator can act; before it is shown the box has no owner.
 int showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
@@ -76,9 +84,7 @@ std::optional<std::string> QtDialogs::openFileName()
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return chosenFile(dialog);
 }
 
 std::optional<std::string> QtDialogs::saveFileName()
@@ -89,9 +95,7 @@ std::optional<std::string> QtDialogs::saveFileName()
     dialog.setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
     // The copy overwrites without asking.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return chosenFile(dialog);
 }
 
 std::optional<std::string> QtDialogs::saveImageFileName()
@@ -102,9 +106,7 @@ std::optional<std::string> QtDialogs::saveImageFileName()
     dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"),
                            QStringLiteral("PDF (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    return chosenFile(dialog);
 }
 
 void QtDialogs::beep()
