@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -20,21 +19,6 @@ namespace {
     if (condition.category() == std::generic_category())
         raiseIoErrorFromErrno(condition.value());
     raiseIoError(ec.value());  // a system code the library could not map
-}
-
-DateTime localDateTime(fs::file_time_type stamp)
-{
-    const auto system = std::chrono::file_clock::to_sys(stamp);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::seconds>(system));
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    return encodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                           local.tm_min, local.tm_sec, 0});
 }
 
 bool isFree(const fs::path& name)
@@ -80,7 +64,9 @@ std::optional<std::string> KeepRecordedLog(const std::string& name)
     const fs::file_time_type written = fs::last_write_time(name, ec);
     if (ec)
         raise(ec);
-    const DateTime when = localDateTime(written);
+    // Whole seconds: the name has no room for a fraction.
+    const DateTime when = localDateTime(std::chrono::time_point_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written)));
     std::string kept = KeptLogName(name, when);
     for (int attempt = 2; !isFree(kept); ++attempt)
         kept = KeptLogName(name, when, attempt);

@@ -98,10 +98,9 @@ DateTimeParts decodeDateTime(DateTime value)
     return parts;
 }
 
-DateTime SystemClock::now()
+DateTime localDateTime(std::chrono::system_clock::time_point moment)
 {
-    const auto stamp = std::chrono::system_clock::now();
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(stamp.time_since_epoch());
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch());
     auto seconds = static_cast<std::time_t>(sinceEpoch.count() / 1000);
     auto ms = static_cast<int>(sinceEpoch.count() % 1000);
     if (ms < 0) {
@@ -123,6 +122,11 @@ DateTime SystemClock::now()
     parts.second = local.tm_sec > 59 ? 59 : local.tm_sec; // a leap second reads as :59
     parts.millisecond = ms;
     return encodeDateTime(parts);
+}
+
+DateTime SystemClock::now()
+{
+    return localDateTime(std::chrono::system_clock::now());
 }
 
 std::int64_t SystemClock::steadyMs()

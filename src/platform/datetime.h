@@ -1,5 +1,6 @@
 #pragma once
 // DateTime: days since 1899-12-30 00:00 local time, the fraction being the time of day.
+#include <chrono>
 #include <cstdint>
 
 namespace pom {
@@ -15,6 +16,8 @@ DateTime encodeDateTime(const DateTimeParts& parts);
 DateTimeParts decodeDateTime(DateTime value);
 // The time of day of a DateTime as a fraction of a day (negative dates included).
 double timeOfDay(DateTime value);
+// A moment of the system clock as local date and time, to the millisecond.
+DateTime localDateTime(std::chrono::system_clock::time_point moment);
 
 constexpr double MsPerDay = 86400000.0;
 
