@@ -10,11 +10,6 @@ namespace pom {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\r' || c == '\n';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -47,13 +42,13 @@ bool isPlainDecimal(std::string_view text)
 
 std::optional<double> ReadingNumber(std::string_view valueText)
 {
-    const std::size_t first = valueText.find_first_not_of(" \r\n");
+    // Spaces, and the CR and LF that end a reply, around the number.
+    constexpr std::string_view Blanks = " \r\n";
+    const std::size_t first = valueText.find_first_not_of(Blanks);
     if (first == std::string_view::npos)
         return std::nullopt;
-    std::size_t end = valueText.size();
-    while (isBlank(valueText[end - 1]))
-        --end;
-    return wholeDecimal(std::string(valueText.substr(first, end - first)));
+    const std::size_t last = valueText.find_last_not_of(Blanks);
+    return wholeDecimal(std::string(valueText.substr(first, last + 1 - first)));
 }
 
 std::optional<double> ThresholdNumber(const std::string& text)
