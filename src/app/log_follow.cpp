@@ -1,7 +1,6 @@
 #include "log_follow.h"
 
 #include <QFileInfo>
-#include <filesystem>
 
 #include "alarm.h"
 #include "cp1250.h"

@@ -64,7 +64,9 @@ bool LogTail::read(const std::function<void(std::string_view line)>& take)
         return false;
     }
     m_identity = found;
-    fileio::seekTo(file.fd(), m_offset);
+    // From the start no seek is needed, and a pipe could not take one.
+    if (m_offset > 0)
+        fileio::seekTo(file.fd(), m_offset);
     std::string chunk(ChunkSize, '\0');
     LineKeeper keeper(m_limit);
     std::uint64_t chunkAt = m_offset;
