@@ -151,7 +151,9 @@ void LogFollower::stop(const std::string& message)
 void LogFollower::end()
 {
     m_ended = true;
-    m_watcher.removePaths(m_watcher.files() + m_watcher.directories());
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
     setGone(false);
 }
 
