@@ -167,6 +167,12 @@ void ChartView::showRecorderRange()
     m_zoomNote->setText({});
 }
 
+void ChartView::setCalendar(const ChartCalendar& calendar)
+{
+    m_calendar = calendar;
+    showRecorderRange();
+}
+
 void ChartView::scheduleRefresh()
 {
     // Not restarted by further changes, so a refresh is never put off for long.

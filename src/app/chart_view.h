@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "chart_calendar.h"
 #include "datetime.h"
 #include "plot_note.h"
 
@@ -55,6 +56,11 @@ public:
     void showRange(DateTime from, DateTime to);
     // Back to the model's own range.
     void showRecorderRange();
+    // What the x values are as dates: live, or a replay counted from its header's date.
+    const ChartCalendar& calendar() const { return m_calendar; }
+    // New data comes: a replay is loaded or a recording starts. Ends a zoom,
+    // so that the new data is never shown through an old range.
+    void setCalendar(const ChartCalendar& calendar);
 
 private:
     void setUpChart();
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<PlotNote> m_noReadingNote;
     std::unique_ptr<PlotNote> m_zoomNote;
     std::optional<std::pair<DateTime, DateTime>> m_zoom;
+    ChartCalendar m_calendar;
     TimeTicksItem* m_ticks = nullptr;        // owned by the chart
     ChartInteraction* m_interaction = nullptr; // a child of the view
 };

@@ -3,6 +3,7 @@
 #include <QCursor>
 
 #include "errors.h"
+#include "chart_view.h"
 #include "form.h"
 #include "interval.h"
 #include "replay.h"
@@ -64,7 +65,19 @@ void requireReadableInterval(Controls& controls)
 void TForm1::Otwrz1Click()
 {
     BusyOnceChosen dialogs(m_services.dialogs);
-    pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats);
+    ReplayFound found;
+    // The points read before an error stay on the chart, so they get their dates too.
+    const auto dateTheReplay = [&] {
+        if (found.chosen)
+            Chart1->setCalendar(replayCalendar(found.dateText, m_services.formats));
+    };
+    try {
+        pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats, &found);
+    } catch (...) {
+        dateTheReplay();
+        throw;
+    }
+    dateTheReplay();
 }
 
 void TForm1::Zapisz1Click()

@@ -112,8 +112,10 @@ void readFile(Replay& r, LogState& log, SampleState& samples, Controls& controls
 }
 
 // The end state of the per-line steps, in one go: one repaint for the whole file.
-void finish(Replay& r, SampleState& samples, Controls& controls, Chart& chart)
+void finish(Replay& r, SampleState& samples, Controls& controls, Chart& chart, ReplayFound* found)
 {
+    if (found)
+        found->dateText = r.dateText;
     chart.addPoints(std::move(r.points));
     if (r.titled)
         chart.setTitle(ReplayTitlePrefix + r.dateText + "  " + controls.text(Ctl::Edit6));
@@ -123,12 +125,14 @@ void finish(Replay& r, SampleState& samples, Controls& controls, Chart& chart)
 } // namespace
 
 void Otwrz1Click(LogState& log, SampleState& samples, Controls& controls, Chart& chart,
-                 Dialogs& dialogs, const RegionalFormats& formats)
+                 Dialogs& dialogs, const RegionalFormats& formats, ReplayFound* found)
 {
     const auto chosen = dialogs.openFileName();
     if (!chosen)
         return;
     chart.clearPoints();
+    if (found)
+        found->chosen = true;
     // The chosen file becomes the current log only once it has opened: a name
     // that cannot be opened must not become the file that measuring appends to.
     log.LogFile.assign(*chosen);
@@ -144,12 +148,12 @@ void Otwrz1Click(LogState& log, SampleState& samples, Controls& controls, Chart&
     try {
         readFile(r, log, samples, controls, chart, formats);
     } catch (...) {
-        finish(r, samples, controls, chart);
+        finish(r, samples, controls, chart, found);
         // The error that ended the replay is the one to report.
         closeIgnoringError(log.LogFile);
         throw;
     }
-    finish(r, samples, controls, chart);
+    finish(r, samples, controls, chart, found);
     log.LogFile.close();
 }
 
