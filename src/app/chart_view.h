@@ -52,7 +52,11 @@ public:
     // Only a range of no width is widened, so that the axis can be drawn.
     std::pair<DateTime, DateTime> shownRange() const;
     bool zoomed() const { return m_zoom.has_value(); }
-    // Zooms to [from, to], kept between a second and ten years wide.
+    // The model's own range, widened only where it has no width.
+    std::pair<DateTime, DateTime> wholeRange() const;
+    // A zoom's width kept between ten seconds and the whole range's.
+    double zoomWidth(double width) const;
+    // Zooms to [from, to], its width kept as above around its centre.
     void showRange(DateTime from, DateTime to);
     // Back to the model's own range.
     void showRecorderRange();

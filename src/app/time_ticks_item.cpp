@@ -14,6 +14,7 @@ namespace {
 constexpr double TickLength = 5;
 constexpr double LabelGap = 2; // between a tick's end and its label
 constexpr qreal GridZ = 1;     // above the plot's background, below the series
+constexpr double LabelPitch = 1.5; // lines of text from one label to the next, at the closest
 } // namespace
 
 TimeTicksItem::TimeTicksItem(QDateTimeAxis& axis, QChart* chart)
@@ -36,9 +37,9 @@ void TimeTicksItem::setTicks(const TimeTicks& ticks, qint64 fromMs, qint64 toMs)
     m_toMs = toMs;
     m_atMs.clear();
     m_labels.clear();
-    for (const DateTime at : ticks.at) {
-        m_atMs.append(toAxisMs(at));
-        m_labels.append(QString::fromStdString(tickLabel(at, ticks.label)));
+    for (std::size_t i = 0; i < ticks.at.size(); ++i) {
+        m_atMs.append(toAxisMs(ticks.at[i]));
+        m_labels.append(QString::fromStdString(ticks.labels[i]));
     }
     update();
 }
@@ -47,6 +48,13 @@ void TimeTicksItem::chartResized()
 {
     prepareGeometryChange();
     update();
+}
+
+int TimeTicksItem::labelsThatFit() const
+{
+    const double pitch = QFontMetricsF(m_labelFont).height() * LabelPitch;
+    // Labels at both ends of the plot: one more than the gaps between them.
+    return static_cast<int>(m_chart->plotArea().width() / pitch) + 1;
 }
 
 QVector<double> TimeTicksItem::positions() const
