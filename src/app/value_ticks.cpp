@@ -10,6 +10,7 @@ namespace {
 constexpr double Margin = 0.05;     // of the span, above and below
 constexpr int Fewest = 4;
 constexpr int Most = 8;
+constexpr double EdgeRoom = 1e-6; // of a step, beyond each end
 constexpr double Slack = 1e-9;      // of a step: a multiple that rounding put just outside still counts
 
 double multiplesBelow(double value, double step)
@@ -52,6 +53,10 @@ ValueScale valueScale(double low, double high)
         scale.low = std::floor(scale.low / scale.step) * scale.step;
         scale.high = std::ceil(scale.high / scale.step) * scale.step;
     }
+    // The chart finds its labels by adding the step again and again: a label
+    // at either end must not be lost to the rounding that adds up.
+    scale.low -= scale.step * EdgeRoom;
+    scale.high += scale.step * EdgeRoom;
     return scale;
 }
 

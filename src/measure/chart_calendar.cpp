@@ -34,29 +34,9 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-} // namespace
-
-std::optional<DateTime> calendarMoment(const ChartCalendar& calendar, double x)
+// The date in one order of fields and one separator.
+std::optional<DateTime> readDate(const std::string& date, const RegionalFormats& formats)
 {
-    if (!calendar.replay)
-        return x;
-    if (!calendar.firstDay)
-        return std::nullopt;
-    return *calendar.firstDay + x;
-}
-
-std::optional<double> chartX(const ChartCalendar& calendar, DateTime moment)
-{
-    if (!calendar.replay)
-        return moment;
-    if (!calendar.firstDay)
-        return std::nullopt;
-    return moment - *calendar.firstDay;
-}
-
-std::optional<DateTime> readShortDate(const std::string& text, const RegionalFormats& formats)
-{
-    const std::string date = trimmed(text);
     if (formats.dateOrder.size() != 3)
         return std::nullopt;
     DateTimeParts parts;
@@ -80,6 +60,42 @@ std::optional<DateTime> readShortDate(const std::string& text, const RegionalFor
     } catch (const ConvertError&) { // no such day, as 31.02
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<DateTime> calendarMoment(const ChartCalendar& calendar, double x)
+{
+    if (!calendar.replay)
+        return x;
+    if (!calendar.firstDay)
+        return std::nullopt;
+    return *calendar.firstDay + x;
+}
+
+std::optional<double> chartX(const ChartCalendar& calendar, DateTime moment)
+{
+    if (!calendar.replay)
+        return moment;
+    if (!calendar.firstDay)
+        return std::nullopt;
+    return moment - *calendar.firstDay;
+}
+
+std::optional<DateTime> readShortDate(const std::string& text, const RegionalFormats& formats)
+{
+    const std::string date = trimmed(text);
+    if (const auto regional = readDate(date, formats))
+        return regional;
+    // A log often travels from the machine that wrote it: a date that the
+    // regional format does not read is tried in the recorder's own Polish
+    // form and in ISO 8601, neither of which another format confuses.
+    RegionalFormats fallback;
+    if (const auto polish = readDate(date, fallback))
+        return polish;
+    fallback.dateOrder = "ymd";
+    fallback.dateSeparator = '-';
+    return readDate(date, fallback);
 }
 
 ChartCalendar replayCalendar(const std::string& dateText, const RegionalFormats& formats)

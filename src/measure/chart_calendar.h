@@ -22,8 +22,9 @@ std::optional<DateTime> calendarMoment(const ChartCalendar& calendar, double x);
 std::optional<double> chartX(const ChartCalendar& calendar, DateTime moment);
 
 // A date written in the regional short date format, as the log's header has
-// it ("13.12.2026"), to its local midnight; nothing for a text that is no
-// such date. Two-digit years are taken as 2000 to 2099.
+// it ("13.12.2026"), to its local midnight; failing that, as "dd.mm.yyyy" or
+// "yyyy-mm-dd"; nothing for a text that is no such date. Two-digit years are
+// taken as 2000 to 2099.
 std::optional<DateTime> readShortDate(const std::string& text, const RegionalFormats& formats);
 
 // The calendar of a replay whose header holds dateText.

@@ -28,6 +28,10 @@ TEST(ChartCalendar, ReadsTheHeadersDateInTheRegionalShortFormat)
         {"32.01.2026", polish, std::nullopt},
         {"13.12.26", polish, day(2026, 12, 13)},   // a short year is this century's
         {"12/13/26", american, day(2026, 12, 13)},
+        {"13/12/26", american, std::nullopt},      // no 13th month
+        {"13.12.2026", american, day(2026, 12, 13)}, // written on a Polish machine
+        {"2026-12-13", american, day(2026, 12, 13)},
+        {"12.13.2026", american, std::nullopt},    // the dotted form is day first
         {"2026-03-29", iso, day(2026, 3, 29)},
         {"", polish, std::nullopt},                // a header shorter than the date's place
         {"13.12.", polish, std::nullopt},
