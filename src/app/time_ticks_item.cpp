@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "chart_view.h"
 
@@ -38,7 +39,12 @@ void TimeTicksItem::setTicks(const TimeTicks& ticks, qint64 fromMs, qint64 toMs)
     m_atMs.clear();
     m_labels.clear();
     for (std::size_t i = 0; i < ticks.at.size(); ++i) {
-        m_atMs.append(toAxisMs(ticks.at[i]));
+        // The hour the clocks skip in spring never happens: its ticks would
+        // stand on the hour after it, under the wrong label.
+        const qint64 atMs = toAxisMs(ticks.at[i]);
+        if (std::llround((fromAxisMs(atMs) - ticks.at[i]) * MsPerDay) != 0)
+            continue;
+        m_atMs.append(atMs);
         m_labels.append(QString::fromStdString(ticks.labels[i]));
     }
     update();

@@ -47,6 +47,7 @@ private slots:
     void everyValueRangeHasFourToEightLabels();
     void theChartDrawsExactlyTheAxisRange_data();
     void theChartDrawsExactlyTheAxisRange();
+    void theHourTheClocksSkipHasNoTick();
 };
 
 void TestTimeTicks::initTestCase()
@@ -332,6 +333,28 @@ void TestTimeTicks::theChartDrawsExactlyTheAxisRange()
     QCOMPARE(ticks->labels().size(), xs.size());
     QCOMPARE(view.timeAxis()->format(),
              QString::fromLatin1(tickFormat(expected.label))); // the labels' room in the layout
+}
+
+void TestTimeTicks::theHourTheClocksSkipHasNoTick()
+{
+    ChartModel model;
+    ChartView view(model);
+    view.resize(625, 361);
+    view.show();
+    model.addPoint(at(2026, 3, 29, 1, 0, 0), 21.5);
+    model.setBottomAutomatic(false);
+    model.setBottomMaximum(at(2026, 3, 29, 5, 0, 0));
+    model.setBottomMinimum(at(2026, 3, 28, 22, 0, 0));
+    view.refresh();
+    TimeTicksItem* ticks = nullptr;
+    for (QGraphicsItem* i : view.chart()->childItems())
+        if (auto* t = dynamic_cast<TimeTicksItem*>(i))
+            ticks = t;
+    QVERIFY(ticks);
+    QCOMPARE(ticks->labels(), (QStringList{"22:00", "23:00", "29.03", "01:00", "03:00", "04:00", "05:00"}));
+    const QVector<double> xs = ticks->positions();
+    for (qsizetype i = 1; i < xs.size(); ++i)
+        QVERIFY(xs[i] - xs[i - 1] > 20);
 }
 
 QTEST_MAIN(TestTimeTicks)
