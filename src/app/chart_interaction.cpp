@@ -23,10 +23,6 @@ namespace {
 
 constexpr double NotchDegrees = 120; // angleDelta units of one wheel notch
 
-// Replayed moments count whole days from 0 and carry no calendar date; no
-// recording is made before this day (2000-01-01).
-constexpr DateTime FirstCalendarDay = 36526;
-
 // The stored number exactly, with at least the reading's one decimal.
 QString exactValue(double value)
 {
@@ -38,16 +34,17 @@ QString exactValue(double value)
     return shown;
 }
 
-QString momentText(DateTime at)
+QString momentText(DateTime x, const ChartCalendar& calendar)
 {
-    const DateTimeParts p = decodeDateTime(at);
+    const std::optional<DateTime> moment = calendarMoment(calendar, x);
+    const DateTimeParts p = decodeDateTime(moment.value_or(x));
     char text[48];
-    if (at >= FirstCalendarDay)
+    if (moment)
         std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
                       p.hour, p.minute, p.second);
     else
         std::snprintf(text, sizeof text, "dzień %d, %02d:%02d:%02d",
-                      static_cast<int>(std::floor(at)) + 1, p.hour, p.minute, p.second);
+                      static_cast<int>(std::floor(x)) + 1, p.hour, p.minute, p.second);
     return QString::fromUtf8(text);
 }
 
@@ -77,9 +74,9 @@ DateTime ChartInteraction::timeAt(double x) const
     return fromAxisMs(from + std::llround(fraction * static_cast<double>(to - from)));
 }
 
-QString pointTipText(const ChartPoint& point)
+QString pointTipText(const ChartPoint& point, const ChartCalendar& calendar)
 {
-    return momentText(point.x) + QStringLiteral("\n") + exactValue(point.y) + QStringLiteral(" °C");
+    return momentText(point.x, calendar) + QStringLiteral("\n") + exactValue(point.y) + QStringLiteral(" °C");
 }
 
 QString ChartInteraction::pointTip(double x) const
@@ -90,7 +87,7 @@ QString ChartInteraction::pointTip(double x) const
     const std::optional<ChartPoint> p = model.nearest(timeAt(x));
     if (!p)
         return {};
-    return pointTipText(*p);
+    return pointTipText(*p, m_view.calendar());
 }
 
 bool ChartInteraction::eventFilter(QObject* watched, QEvent* event)
@@ -248,7 +245,7 @@ void ChartInteraction::zoomAt(double x, double factor)
     const auto [from, to] = m_view.shownRange();
     const DateTime at = timeAt(x);
     const double fraction = std::clamp((at - from) / (to - from), 0.0, 1.0);
-    const double span = (to - from) / factor;
+    const double span = m_view.zoomWidth((to - from) / factor);
     m_view.showRange(at - fraction * span, at + (1 - fraction) * span);
 }
 

@@ -22,10 +22,12 @@ namespace pom {
 
 class ChartView;
 struct ChartPoint;
+struct ChartCalendar;
 
-// "dd.mm.yyyy hh:mm:ss", or "dzień N, hh:mm:ss" for a replay's moments, then
-// the stored value exactly, in °C.
-QString pointTipText(const ChartPoint& point);
+// "dd.mm.yyyy hh:mm:ss" as the calendar has the point's moment, or "dzień N,
+// hh:mm:ss" for a replay whose header gave no date, then the stored value
+// exactly, in °C.
+QString pointTipText(const ChartPoint& point, const ChartCalendar& calendar);
 
 inline constexpr double WheelZoomFactor = 1.25; // per notch
 inline constexpr double PanFraction = 0.1;      // of the range, per arrow key

@@ -13,6 +13,7 @@
 #include "qt_colour.h"
 #include "time_ticks.h"
 #include "time_ticks_item.h"
+#include "value_ticks.h"
 
 namespace pom {
 
@@ -20,14 +21,10 @@ namespace {
 
 constexpr double MinuteInDays = 1.0 / 1440.0;
 constexpr double EmptyWidth = 5 * MinuteInDays; // a range of no width: a few minute ticks
-constexpr double NarrowestZoom = MinuteInDays / 60;
-constexpr double WidestZoom = 3653.0;            // ten years
-constexpr double MinimumStep = 0.1;      // the left axis' smallest label increment
-constexpr double ValueMargin = 0.05;     // of the visible span, above and below
+constexpr double NarrowestZoom = 10 * MinuteInDays / 60; // ten seconds
 constexpr double EmptyLow = 0.0;         // the left axis without visible points
 constexpr double EmptyHigh = 30.0;
 constexpr int SeriesWidth = 2;
-constexpr int ValueTicks = 5;
 constexpr qint64 UnixEpochJulianDay = 2440588;
 constexpr qint64 MsInMinute = 60000;
 constexpr qint64 MsInHour = 60 * MsInMinute;
@@ -35,16 +32,6 @@ constexpr qint64 MsInDay = 24 * MsInHour;
 constexpr DateTime FirstDay = -693593.0; // 0001-01-01
 constexpr DateTime LastDay = 2958465.0;   // 9999-12-31
 constexpr std::size_t MaxCachedHours = 100000; // over eleven years of recording
-
-// 1, 2 or 5 times a power of ten, at least raw and at least MinimumStep.
-double niceStep(double raw)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(std::max(raw, MinimumStep))));
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (factor * power >= raw)
-            return std::max(factor * power, MinimumStep);
-    return std::max(10.0 * power, MinimumStep);
-}
 
 } // namespace
 
@@ -140,7 +127,12 @@ void ChartView::setUpChart()
 
 std::pair<DateTime, DateTime> ChartView::shownRange() const
 {
-    auto [from, to] = m_zoom ? *m_zoom : m_model.bottomRange();
+    return m_zoom ? *m_zoom : wholeRange();
+}
+
+std::pair<DateTime, DateTime> ChartView::wholeRange() const
+{
+    auto [from, to] = m_model.bottomRange();
     if (!(to > from)) { // an axis needs a width; centre a single moment
         if (m_model.pointCount() > 0)
             from -= EmptyWidth / 2;
@@ -149,12 +141,18 @@ std::pair<DateTime, DateTime> ChartView::shownRange() const
     return {from, to};
 }
 
+double ChartView::zoomWidth(double width) const
+{
+    const auto [from, to] = wholeRange();
+    return std::clamp(width, NarrowestZoom, std::max(to - from, NarrowestZoom));
+}
+
 void ChartView::showRange(DateTime from, DateTime to)
 {
     if (!std::isfinite(from) || !std::isfinite(to))
         return;
     const double centre = from / 2 + to / 2;
-    const double half = std::clamp(to - from, NarrowestZoom, WidestZoom) / 2;
+    const double half = zoomWidth(to - from) / 2;
     m_zoom = std::pair{centre - half, centre + half};
     refresh();
     m_zoomNote->setText(QString::fromUtf8("Powiększenie — dwuklik: cały wykres"));
@@ -165,6 +163,12 @@ void ChartView::showRecorderRange()
     m_zoom.reset();
     refresh();
     m_zoomNote->setText({});
+}
+
+void ChartView::setCalendar(const ChartCalendar& calendar)
+{
+    m_calendar = calendar;
+    showRecorderRange();
 }
 
 void ChartView::scheduleRefresh()
@@ -209,7 +213,7 @@ void ChartView::refresh()
     // emptied first, the line is laid out once, when its new points come.
     m_series->clear();
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(fromMs), QDateTime::fromMSecsSinceEpoch(toMs));
-    const TimeTicks ticks = timeTicks(from, to);
+    const TimeTicks ticks = chartTicks(m_calendar, from, to, m_ticks->labelsThatFit());
     m_timeAxis->setFormat(QLatin1String(tickFormat(ticks.label)));
     m_ticks->setTicks(ticks, fromMs, toMs);
     const auto values = m_model.yRange(from, to);
@@ -233,14 +237,11 @@ void ChartView::showPoints(double from, double to)
 
 void ChartView::showValueRange(double from, double to)
 {
-    // Wide enough for a few labels at the smallest increment, plus a small margin.
-    const double span = std::max(to - from, MinimumStep * (ValueTicks - 1));
-    if (!std::isfinite(span))
+    if (!std::isfinite(to - from))
         return showValueRange(EmptyLow, EmptyHigh);
-    const double centre = from / 2 + to / 2;
-    const double half = span / 2 * (1 + 2 * ValueMargin);
-    m_valueAxis->setTickInterval(niceStep(span / (ValueTicks - 1)));
-    m_valueAxis->setRange(centre - half, centre + half);
+    const ValueScale scale = valueScale(from, to);
+    m_valueAxis->setTickInterval(scale.step);
+    m_valueAxis->setRange(scale.low, scale.high);
 }
 
 } // namespace pom

@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "chart_calendar.h"
 #include "datetime.h"
 #include "plot_note.h"
 
@@ -51,10 +52,19 @@ public:
     // Only a range of no width is widened, so that the axis can be drawn.
     std::pair<DateTime, DateTime> shownRange() const;
     bool zoomed() const { return m_zoom.has_value(); }
-    // Zooms to [from, to], kept between a second and ten years wide.
+    // The model's own range, widened only where it has no width.
+    std::pair<DateTime, DateTime> wholeRange() const;
+    // A zoom's width kept between ten seconds and the whole range's.
+    double zoomWidth(double width) const;
+    // Zooms to [from, to], its width kept as above around its centre.
     void showRange(DateTime from, DateTime to);
     // Back to the model's own range.
     void showRecorderRange();
+    // What the x values are as dates: live, or a replay counted from its header's date.
+    const ChartCalendar& calendar() const { return m_calendar; }
+    // New data comes: a replay is loaded or a recording starts. Ends a zoom,
+    // so that the new data is never shown through an old range.
+    void setCalendar(const ChartCalendar& calendar);
 
 private:
     void setUpChart();
@@ -73,6 +83,7 @@ private:
     std::unique_ptr<PlotNote> m_noReadingNote;
     std::unique_ptr<PlotNote> m_zoomNote;
     std::optional<std::pair<DateTime, DateTime>> m_zoom;
+    ChartCalendar m_calendar;
     TimeTicksItem* m_ticks = nullptr;        // owned by the chart
     ChartInteraction* m_interaction = nullptr; // a child of the view
 };

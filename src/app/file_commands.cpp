@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "chart_view.h"
 #include "form.h"
 #include "interval.h"
 #include "log_follow.h"
@@ -74,11 +75,27 @@ void requireReadableInterval(Controls& controls)
 void TForm1::Otwrz1Click()
 {
     BusyOnceChosen dialogs(m_services.dialogs, [this] { endFollowing(); });
-    auto replay = pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats);
+    ReplayFound found;
+    // The points read before an error stay on the chart, so they get their dates too.
+    const auto dateTheReplay = [&] {
+        if (found.chosen)
+            Chart1->setCalendar(replayCalendar(found.dateText, m_services.formats));
+    };
+    std::optional<LogReplay> replay;
+    try {
+        replay = pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats, &found);
+    } catch (...) {
+        dateTheReplay();
+        throw;
+    }
+    dateTheReplay();
     // The file may still be written by another recorder: it is followed.
     if (replay)
         m_follower = std::make_unique<LogFollower>(
-            std::move(*replay), FollowEnv{m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.formats});
+            std::move(*replay), FollowEnv{m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.formats,
+                                          [this](const std::string& dateText) {
+                                              Chart1->setCalendar(replayCalendar(dateText, m_services.formats));
+                                          }});
 }
 
 void TForm1::Zapisz1Click()

@@ -74,7 +74,11 @@ void TForm1::connectHandlers()
 void TForm1::OpenCommClick()
 {
     endFollowing();
+    const bool idle = m_runControl->sessionState() == SessionState::Idle;
     m_runControl->OpenCommClick();
+    // A recording that starts shows live dates, and its own range from the start.
+    if (idle && m_runControl->sessionState() != SessionState::Idle)
+        Chart1->setCalendar(ChartCalendar{});
 }
 
 void TForm1::Zakocz1Click()

@@ -108,6 +108,8 @@ void LogFollower::draw(const std::vector<ReplayedLine>& lines, Rule rule)
 {
     if (m_replay.reader().pastHeader())
         m_env.chart.setBottomAutomatic(true);
+    if (rule == Rule::Replay && m_env.replayedAgain)
+        m_env.replayedAgain(m_replay.reader().dateText());
     if (lines.empty() && rule == Rule::Following)
         return;
     std::vector<ChartPoint> points;

@@ -7,6 +7,7 @@
 // there again. Woken only by the system's file notification (inotify on
 // Linux), never by a timer.
 #include <QFileSystemWatcher>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct FollowEnv {
     Chart& chart;
     Dialogs& dialogs;
     const RegionalFormats& formats;
+    // A file put in the place of the followed one brings its own header date.
+    std::function<void(const std::string& dateText)> replayedAgain = {};
 };
 
 // The chart's note while the followed file is missing.

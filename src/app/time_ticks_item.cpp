@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 #include "chart_view.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr double TickLength = 5;
 constexpr double LabelGap = 2; // between a tick's end and its label
 constexpr qreal GridZ = 1;     // above the plot's background, below the series
+constexpr double LabelPitch = 1.5; // lines of text from one label to the next, at the closest
 } // namespace
 
 TimeTicksItem::TimeTicksItem(QDateTimeAxis& axis, QChart* chart)
@@ -36,9 +38,14 @@ void TimeTicksItem::setTicks(const TimeTicks& ticks, qint64 fromMs, qint64 toMs)
     m_toMs = toMs;
     m_atMs.clear();
     m_labels.clear();
-    for (const DateTime at : ticks.at) {
-        m_atMs.append(toAxisMs(at));
-        m_labels.append(QString::fromStdString(tickLabel(at, ticks.label)));
+    for (std::size_t i = 0; i < ticks.at.size(); ++i) {
+        // The hour the clocks skip in spring never happens: its ticks would
+        // stand on the hour after it, under the wrong label.
+        const qint64 atMs = toAxisMs(ticks.at[i]);
+        if (std::llround((fromAxisMs(atMs) - ticks.at[i]) * MsPerDay) != 0)
+            continue;
+        m_atMs.append(atMs);
+        m_labels.append(QString::fromStdString(ticks.labels[i]));
     }
     update();
 }
@@ -47,6 +54,13 @@ void TimeTicksItem::chartResized()
 {
     prepareGeometryChange();
     update();
+}
+
+int TimeTicksItem::labelsThatFit() const
+{
+    const double pitch = QFontMetricsF(m_labelFont).height() * LabelPitch;
+    // Labels at both ends of the plot: one more than the gaps between them.
+    return static_cast<int>(m_chart->plotArea().width() / pitch) + 1;
 }
 
 QVector<double> TimeTicksItem::positions() const

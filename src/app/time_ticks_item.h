@@ -26,6 +26,9 @@ public:
     // The chart's size or plot area changed.
     void chartResized();
     const QStringList& labels() const { return m_labels; }
+    // How many labels the plot's width holds without any two touching: they
+    // read upwards, so each takes a line's height across the axis.
+    int labelsThatFit() const;
     // The ticks' places across the plot, in the chart's coordinates.
     QVector<double> positions() const;
 

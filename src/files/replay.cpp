@@ -31,8 +31,10 @@ void reservePoints(std::vector<ChartPoint>& points, const std::string& name)
 
 // The end state of the per-line steps, in one go: one repaint for the whole file.
 void finish(const ReplayReader& reader, std::vector<ChartPoint>& points, SampleState& samples,
-            Controls& controls, Chart& chart)
+            Controls& controls, Chart& chart, ReplayFound* found)
 {
+    if (found)
+        found->dateText = reader.dateText();
     if (reader.pastHeader())
         chart.setBottomAutomatic(true);
     chart.addPoints(std::move(points));
@@ -61,12 +63,14 @@ void ShowReplayTitle(Chart& chart, Controls& controls, const ReplayReader& reade
 }
 
 std::optional<LogReplay> Otwrz1Click(LogState& log, SampleState& samples, Controls& controls, Chart& chart,
-                                     Dialogs& dialogs, const RegionalFormats& formats)
+                                     Dialogs& dialogs, const RegionalFormats& formats, ReplayFound* found)
 {
     const auto chosen = dialogs.openFileName();
     if (!chosen)
         return std::nullopt;
     chart.clearPoints();
+    if (found)
+        found->chosen = true;
     // The chosen file becomes the current log only once it has opened: a name
     // that cannot be opened must not become the file that measuring appends to.
     // Its lines are then read whole, through the replay kept for reading on.
@@ -91,10 +95,10 @@ std::optional<LogReplay> Otwrz1Click(LogState& log, SampleState& samples, Contro
                 points.push_back(line.point);
         });
     } catch (...) {
-        finish(replay.reader(), points, samples, controls, chart);
+        finish(replay.reader(), points, samples, controls, chart, found);
         throw;
     }
-    finish(replay.reader(), points, samples, controls, chart);
+    finish(replay.reader(), points, samples, controls, chart, found);
     return replay;
 }
 

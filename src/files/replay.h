@@ -47,12 +47,21 @@ private:
 // header's date and the text of Edit6.
 void ShowReplayTitle(Chart& chart, Controls& controls, const ReplayReader& reader);
 
+// What a replay found, for the window: whether a file was chosen (the series
+// then holds what it read) and the header's date text (UTF-8, empty when the
+// file did not open).
+struct ReplayFound {
+    bool chosen = false;
+    std::string dateText;
+};
+
 // The chosen file becomes the current log and its lines replace the points of
 // the series. A file that cannot be opened raises with the series emptied and
 // the caption and OpenComm untouched. A line whose time is not valid raises
 // after the points before it have been added; SampleCount is reset in either
 // case. Returns the replay for reading on, none when the dialog was cancelled.
 std::optional<LogReplay> Otwrz1Click(LogState& log, SampleState& samples, Controls& controls, Chart& chart,
-                                     Dialogs& dialogs, const RegionalFormats& formats);
+                                     Dialogs& dialogs, const RegionalFormats& formats,
+                                     ReplayFound* found = nullptr);
 
 } // namespace pom

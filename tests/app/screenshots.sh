@@ -2,7 +2,8 @@
 # Pictures of the real window under Xvfb at 1x and 2x scale, kept in the
 # build tree: the design state, discovery naming the port it tries, measuring
 # with the alarm red, and a replayed log; and a replayed week before and after
-# the window is enlarged and the chart zoomed in on a few hours. Each is also
+# the window is enlarged and the chart zoomed in on a few hours, its day ticks
+# dated, unlike those of the same week whose header has no date. Each is also
 # checked: the window is 625 wide per scale step and doubles exactly at 2x,
 # and the controls that change show their colours where the layout puts them.
 #   screenshots.sh <pomiarownik> <thermo-sim> <folder for the pictures>
@@ -181,10 +182,10 @@ open_log() {
 }
 
 # A week's log at one reading every 2 s: a daily swing, and at 03:12 on the
-# fourth night a short drop that a week's chart cannot show.
+# fourth night a short drop that a week's chart cannot show. $2: the header's date.
 week_log() {
-  awk 'BEGIN {
-    printf "TORNI - Zapis temperatury:   01.07.2024\r\n\r\n"
+  awk -v date="$2" 'BEGIN {
+    printf "TORNI - Zapis temperatury:   %s\r\n\r\n", date
     for (i = 0; i < 7 * 43200; i++) {
       s = (9 * 3600 + 2 * i) % 86400
       v = 21 + 3 * sin(6.2831853 * (2 * i) / 86400) + ((i * 7919) % 3) / 10
@@ -194,19 +195,37 @@ week_log() {
   }' >"$1"
 }
 
-week() {
+# Replays the week with header date $1 and takes its picture as $2.
+replay_week() {
   scale=1
-  dir=$work/week
+  dir=$work/week$2
   mkdir -p "$dir/data"
-  local log=$work/week.txt
-  week_log "$log"
+  local log=$work/$2.txt
+  week_log "$log" "$1"
   start_program
   open_log "$log"
   local replayed="Pomiarownik\.     ${log//./\\.}"
   within 30 has_window "$replayed" || fail "the week was not replayed"
   window=$(window_named "$replayed")
   sleep 1
-  shoot "$window" "week-before-1x"
+  shoot "$window" "$2"
+}
+
+# The time axis' labels under the plot of the picture $shot, as $1.png.
+axis_labels() {
+  convert "$shot" -crop "$((W - 120))x40+83+$((M + 375))" +repage "$dir/$1.png"
+}
+
+week() {
+  replay_week "" week-undated-1x
+  axis_labels undated
+  stop_program
+  replay_week 01.07.2024 week-before-1x
+  axis_labels dated
+  # The same ticks at the same places: only the day ticks' texts differ.
+  local differ
+  differ=$(compare -metric AE "$dir/dated.png" "$work/weekweek-undated-1x/undated.png" null: 2>&1 || true)
+  [ "${differ%%.*}" -ge 100 ] || fail "the day ticks read as without a date ($differ pixels differ)"
   # Larger, then a drag across the fourth night around 03:12, 90.2 of the
   # week's 168 hours, on a plot from about x 83 to W - 37.
   local menu=$M

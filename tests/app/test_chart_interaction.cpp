@@ -179,10 +179,20 @@ void TestChartInteraction::wheelZoomsAroundTheCursor()
     auto [from, to] = view().shownRange();
     QVERIFY(std::abs((to - from) - span / 1.25) < 1e-9);
     QVERIFY(std::abs(view().interaction()->timeAt(cursor.x()) - under) < 2 * pixel());
-    wheel(cursor, -240); // two notches towards: out
+    wheel(cursor, 120);
+    wheel(cursor, -120); // a notch towards the operator: out
     std::tie(from, to) = view().shownRange();
-    QVERIFY(std::abs((to - from) - span * 1.25) < 1e-9);
+    QVERIFY(std::abs((to - from) - span / 1.25) < 1e-9);
     QVERIFY(std::abs(view().interaction()->timeAt(cursor.x()) - under) < 2 * pixel());
+    // Out no further than the whole view, and in no closer than ten seconds.
+    wheel(cursor, -480);
+    std::tie(from, to) = view().shownRange();
+    QVERIFY(std::abs((to - from) - span) < 1e-9);
+    QVERIFY(std::abs(view().interaction()->timeAt(cursor.x()) - under) < 2 * pixel());
+    for (int notch = 0; notch < 60; ++notch)
+        wheel(cursor, 120);
+    std::tie(from, to) = view().shownRange();
+    QVERIFY(std::abs((to - from) - 10 * Second) < 1e-9);
 }
 
 void TestChartInteraction::rightDragAndKeysPan()
@@ -282,21 +292,34 @@ void TestChartInteraction::tooltipText_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
+    QTest::addColumn<bool>("replay");
+    QTest::addColumn<QString>("headerDate");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a recorded moment, a whole value") << Start << 15.0 << "01.07.2024 09:00:00\n15.0 °C";
-    QTest::newRow("below zero") << Start + 3661 * Second << -0.5 << "01.07.2024 10:01:01\n-0.5 °C";
-    QTest::newRow("a value with more digits than a reading") << Start << 21.25 << "01.07.2024 09:00:00\n21.25 °C";
-    QTest::newRow("a replay's first day") << 0.5 << 20.0 << QString::fromUtf8("dzień 1, 12:00:00\n20.0 °C");
-    QTest::newRow("a replay's tenth day")
-        << 9 + (23 * 3600 + 28 * 60 + 54) * Second << 24.1 << QString::fromUtf8("dzień 10, 23:28:54\n24.1 °C");
+    QTest::newRow("a recorded moment, a whole value") << Start << 15.0 << false << "" << "01.07.2024 09:00:00\n15.0 °C";
+    QTest::newRow("below zero") << Start + 3661 * Second << -0.5 << false << "" << "01.07.2024 10:01:01\n-0.5 °C";
+    QTest::newRow("a value with more digits than a reading") << Start << 21.25 << false << "" << "01.07.2024 09:00:00\n21.25 °C";
+    QTest::newRow("a replay's first day, its header dated")
+        << 0.5 << 20.0 << true << "13.12.2026" << "13.12.2026 12:00:00\n20.0 °C";
+    QTest::newRow("a replay's tenth day, over a month's end")
+        << 9 + (23 * 3600 + 28 * 60 + 54) * Second << 24.1 << true << "28.12.2026"
+        << "06.01.2027 23:28:54\n24.1 °C";
+    QTest::newRow("a replay's first day, no date in its header")
+        << 0.5 << 20.0 << true << "" << QString::fromUtf8("dzień 1, 12:00:00\n20.0 °C");
+    QTest::newRow("a replay's tenth day, a header date that is none")
+        << 9 + (23 * 3600 + 28 * 60 + 54) * Second << 24.1 << true << "31.02.2026"
+        << QString::fromUtf8("dzień 10, 23:28:54\n24.1 °C");
 }
 
 void TestChartInteraction::tooltipText()
 {
     QFETCH(double, x);
     QFETCH(double, y);
+    QFETCH(bool, replay);
+    QFETCH(QString, headerDate);
     QFETCH(QString, text);
-    QCOMPARE(pointTipText(ChartPoint{x, y}), text);
+    const ChartCalendar calendar =
+        replay ? replayCalendar(headerDate.toStdString(), RegionalFormats{}) : ChartCalendar{};
+    QCOMPARE(pointTipText(ChartPoint{x, y}, calendar), text);
 }
 
 void TestChartInteraction::savesWhatIsShown_data()

@@ -8,6 +8,10 @@
 #include <QtTest>
 #include <memory>
 
+#include "chart_interaction.h"
+#include "chart_model.h"
+#include "chart_view.h"
+#include "time_ticks_item.h"
 #include "window_fixture.h"
 
 using namespace pom;
@@ -51,6 +55,8 @@ private slots:
     void aboutBox();
     void replayDrawsTheLogWithABusyCursor();
     void replayOfAMissingFileKeepsTheCurrentLog();
+    void replayDatesItsDaysAndEndsAZoom_data();
+    void replayDatesItsDaysAndEndsAZoom();
     void saveAsSwitchesToTheCopy();
 
 private:
@@ -116,6 +122,61 @@ void TestMenus::replayOfAMissingFileKeepsTheCurrentLog()
     f.Otwrz1->trigger();
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(dialogs().shown.size(), std::size_t(1));
+}
+
+void TestMenus::replayDatesItsDaysAndEndsAZoom_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("lastLine");
+    QTest::addColumn<QStringList>("dayLabels");
+    QTest::addColumn<QString>("lastTip");
+    // Three days over the change to summer time; the last line also tells
+    // whether the points of a replay ended by an error are dated.
+    QTest::newRow("a dated header")
+        << QByteArray("TORNI - Zapis temperatury:   27.03.2026") << QByteArray("5\t12:00:00\t+0021.0")
+        << QStringList{"28.03", "29.03", "30.03"} << QString::fromUtf8("30.03.2026 12:00:00\n21.0 °C");
+    QTest::newRow("a dated header, a bad line at the end")
+        << QByteArray("TORNI - Zapis temperatury:   27.03.2026") << QByteArray("5\tpołudnie\t+0021.0")
+        << QStringList{"28.03", "29.03", "30.03"} << QString::fromUtf8("30.03.2026 03:00:00\n20.0 °C");
+    QTest::newRow("no date in the header")
+        << QByteArray("TORNI - Zapis temperatury:") << QByteArray("5\t12:00:00\t+0021.0")
+        << QStringList{"00:00", "00:00", "00:00"} << QString::fromUtf8("dzień 4, 12:00:00\n21.0 °C");
+}
+
+void TestMenus::replayDatesItsDaysAndEndsAZoom()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, lastLine);
+    QFETCH(QStringList, dayLabels);
+    QFETCH(QString, lastTip);
+    TForm1& f = m_world->form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.Chart1->showRange(45000.0, 45000.5);
+    const QString path = m_world->fx.dir.file("tydzien.txt");
+    writeFile(path, header + "\r\n\r\n"
+                    "1\t06:00:00\t+0017.0\r\n"
+                    "2\t05:00:00\t+0018.0\r\n" // each earlier than the last: a day later
+                    "3\t04:00:00\t+0019.0\r\n"
+                    "4\t03:00:00\t+0020.0\r\n" + lastLine + "\r\n");
+    dialogs().nextOpen = path.toStdString();
+    f.Otwrz1->trigger();
+    QCOMPARE(dialogs().shown.size(), std::size_t(lastLine.contains("12:00") ? 0 : 1));
+    QVERIFY(!f.Chart1->zoomed());
+    QVERIFY(f.Chart1->calendar().replay);
+
+    f.Chart1->refresh();
+    TimeTicksItem* ticks = nullptr;
+    for (QGraphicsItem* item : f.Chart1->chart()->childItems())
+        if (auto* t = dynamic_cast<TimeTicksItem*>(item))
+            ticks = t;
+    QVERIFY(ticks);
+    QStringList midnights;
+    for (const QString& label : ticks->labels())
+        if (!label.contains(u':') || label == "00:00")
+            midnights << label;
+    QVERIFY2(midnights == dayLabels, qPrintable(ticks->labels().join(' ')));
+    QCOMPARE(pointTipText(f.chartModel().points().back(), f.Chart1->calendar()), lastTip);
 }
 
 void TestMenus::saveAsSwitchesToTheCopy()

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app_fixture.h"
+#include "chart_view.h"
 #include "file_io.h"
 
 namespace pom::test {
@@ -31,6 +32,7 @@ private slots:
     void aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds_data();
     void aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds();
     void aMistypedIntervalCanBeTakenBack();
+    void startingARecordingEndsAZoomAndResumingKeepsIt();
 
 private:
     void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
@@ -259,6 +261,27 @@ void TestRunControl::aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds()
 }
 
 // Ten minutes typed by mistake and taken back: the next reading comes now.
+void TestRunControl::startingARecordingEndsAZoomAndResumingKeepsIt()
+{
+    m_services->port.add(2, answer("+0023.5\r"));
+    press();
+    ChartView& chart = *m_form->Chart1;
+    chart.showRange(45000.0, 45000.5);
+    QVERIFY(chart.zoomed());
+    press();
+    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QVERIFY(!chart.zoomed());
+    QVERIFY(!chart.calendar().replay);
+
+    press(); // paused
+    const auto [from, to] = chart.shownRange();
+    chart.showRange(from, from + (to - from) / 2);
+    press(); // and on again: the same recording, the same zoom
+    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QVERIFY(chart.zoomed());
+    press();
+}
+
 void TestRunControl::aMistypedIntervalCanBeTakenBack()
 {
     m_form->Edit1->setText(QStringLiteral("10"));
