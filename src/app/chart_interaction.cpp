@@ -36,16 +36,7 @@ QString exactValue(double value)
 
 QString momentText(DateTime x, const ChartCalendar& calendar)
 {
-    const std::optional<DateTime> moment = calendarMoment(calendar, x);
-    const DateTimeParts p = decodeDateTime(moment.value_or(x));
-    char text[48];
-    if (moment)
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
-                      p.hour, p.minute, p.second);
-    else
-        std::snprintf(text, sizeof text, "dzień %d, %02d:%02d:%02d",
-                      static_cast<int>(std::floor(x)) + 1, p.hour, p.minute, p.second);
-    return QString::fromUtf8(text);
+    return QString::fromStdString(calendarMomentText(calendar, x));
 }
 
 } // namespace
