@@ -17,6 +17,7 @@
 
 #include "chart_model.h"
 #include "chart_view.h"
+#include "moment_text.h"
 
 namespace pom {
 

@@ -18,10 +18,6 @@ struct ChartCalendar {
 // The calendar moment of x, or nothing for a replay whose header date could not be read.
 std::optional<DateTime> calendarMoment(const ChartCalendar& calendar, double x);
 
-// "dd.mm.yyyy hh:mm:ss" of x's calendar moment, or "dzień N, hh:mm:ss" (the
-// first day being 1) where the replay's date is not known.
-std::string calendarMomentText(const ChartCalendar& calendar, double x);
-
 // And back: the x value of a calendar moment (the same "nothing" as above).
 std::optional<double> chartX(const ChartCalendar& calendar, DateTime moment);
 

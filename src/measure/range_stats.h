@@ -11,6 +11,7 @@
 
 #include "chart.h"
 #include "chart_calendar.h"
+#include "moment_text.h"
 
 namespace pom {
 
