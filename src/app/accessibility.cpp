@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "chart_interaction.h"
 #include "chart_view.h"
 #include "colour_box.h"
 #include "form.h"
@@ -17,6 +20,44 @@ namespace pom {
 namespace {
 
 const char* const ColourBoxName = "Kolor linii wykresu";
+
+// Qt leaves a context menu out of the tree a screen reader walks: a pop-up is
+// no child of the application, and a menu no child of the widget it belongs
+// to. While the chart's menu is open it is the chart's last child, and the
+// menu already names the chart as its parent.
+class ChartAccessible final : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ChartView* view) : QAccessibleWidget(view, QAccessible::Client) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (openMenu() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (QMenu* menu = openMenu(); menu && index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(menu);
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (QMenu* menu = openMenu(); menu && child && child->object() == menu)
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QMenu* openMenu() const
+    {
+        const ChartInteraction* interaction = static_cast<ChartView*>(widget())->interaction();
+        QMenu* menu = interaction ? interaction->contextMenu() : nullptr;
+        return menu && menu->isVisible() ? menu : nullptr;
+    }
+};
+
+QAccessibleInterface* chartAccessible(const QString&, QObject* object)
+{
+    if (auto* view = qobject_cast<ChartView*>(object))
+        return new ChartAccessible(view);
+    return nullptr;
+}
 
 struct Accessible {
     QWidget* widget;
@@ -97,6 +138,9 @@ void orderTabs(TForm1& f)
 
 void applyAccessibility(TForm1& form)
 {
+    // Before any name is set: setting one makes Qt build the chart's interface.
+    static const bool chartFactory = (QAccessible::installFactory(chartAccessible), true);
+    (void)chartFactory;
     describeControls(form);
     labelColourBox(form);
     orderTabs(form);

@@ -1,5 +1,6 @@
 #include "chart_interaction.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 
 #include "chart_model.h"
 #include "chart_view.h"
+#include "moment_text.h"
 
 namespace pom {
 
@@ -36,16 +38,7 @@ QString exactValue(double value)
 
 QString momentText(DateTime x, const ChartCalendar& calendar)
 {
-    const std::optional<DateTime> moment = calendarMoment(calendar, x);
-    const DateTimeParts p = decodeDateTime(moment.value_or(x));
-    char text[48];
-    if (moment)
-        std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", p.day, p.month, p.year,
-                      p.hour, p.minute, p.second);
-    else
-        std::snprintf(text, sizeof text, "dzień %d, %02d:%02d:%02d",
-                      static_cast<int>(std::floor(x)) + 1, p.hour, p.minute, p.second);
-    return QString::fromUtf8(text);
+    return QString::fromStdString(calendarMomentText(calendar, x));
 }
 
 } // namespace
@@ -59,10 +52,28 @@ ChartInteraction::ChartInteraction(ChartView& view) : QObject(&view), m_view(vie
     m_band = new QRubberBand(QRubberBand::Rectangle, m_view.viewport());
 
     m_menu = new QMenu(&m_view);
-    m_wholeChart = m_menu->addAction(QString::fromUtf8("Cały wykres"));
-    m_saveImage = m_menu->addAction(QString::fromUtf8("Zapisz wykres jako obraz..."));
+    m_menu->setObjectName(QStringLiteral("ChartMenu"));
+    m_menu->setAccessibleName(QString::fromUtf8("Menu wykresu"));
+    m_wholeChart = addMenuItem("&Cały wykres");
+    m_saveImage = addMenuItem("&Zapisz wykres jako obraz...");
+    m_statistics = addMenuItem("&Statystyka widocznego zakresu...");
+    m_exportCsv = addMenuItem("&Eksportuj widoczny zakres do CSV...");
     connect(m_wholeChart, &QAction::triggered, &m_view, &ChartView::showRecorderRange);
-    connect(m_saveImage, &QAction::triggered, this, &ChartInteraction::saveImageRequested);
+    // The commands open dialogs: they run once whoever chose the item has
+    // its answer, or a screen reader would wait for the dialog to close.
+    connect(m_saveImage, &QAction::triggered, this, &ChartInteraction::saveImageRequested,
+            Qt::QueuedConnection);
+    connect(m_statistics, &QAction::triggered, this, &ChartInteraction::statisticsRequested,
+            Qt::QueuedConnection);
+    connect(m_exportCsv, &QAction::triggered, this, &ChartInteraction::exportCsvRequested,
+            Qt::QueuedConnection);
+}
+
+QAction* ChartInteraction::addMenuItem(const char* text)
+{
+    QAction* item = m_menu->addAction(QString::fromUtf8(text));
+    connect(item, &QAction::triggered, m_menu, &QMenu::close);
+    return item;
 }
 
 DateTime ChartInteraction::timeAt(double x) const
@@ -259,6 +270,9 @@ void ChartInteraction::panBy(double fractionOfRange)
 void ChartInteraction::showMenu(QPointF viewportPos)
 {
     m_menu->popup(m_view.viewport()->mapToGlobal(viewportPos.toPoint()));
+    // Tells a screen reader that the chart has a new child (see accessibility.cpp).
+    QAccessibleEvent opened(m_menu, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&opened);
 }
 
 } // namespace pom

@@ -40,6 +40,8 @@ public:
     QMenu* contextMenu() const { return m_menu; }
     QAction* wholeChartAction() const { return m_wholeChart; }
     QAction* saveImageAction() const { return m_saveImage; }
+    QAction* statisticsAction() const { return m_statistics; }
+    QAction* exportCsvAction() const { return m_exportCsv; }
 
     // The moment under a point of the view's viewport.
     DateTime timeAt(double x) const;
@@ -49,6 +51,8 @@ public:
 
 signals:
     void saveImageRequested();
+    void statisticsRequested();
+    void exportCsvRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +73,9 @@ private:
     void zoomAt(double x, double factor);
     void panBy(double fractionOfRange);
     void showMenu(QPointF viewportPos);
+    // An item of the chart's menu; choosing it closes the menu first, also
+    // when a screen reader triggers it without the menu's own click.
+    QAction* addMenuItem(const char* text);
 
     ChartView& m_view;
     Drag m_drag = Drag::None;
@@ -79,6 +86,8 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_wholeChart = nullptr;
     QAction* m_saveImage = nullptr;
+    QAction* m_statistics = nullptr;
+    QAction* m_exportCsv = nullptr;
 };
 
 } // namespace pom

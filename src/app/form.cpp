@@ -16,7 +16,9 @@
 #include "keep_log.h"
 #include "log_follow.h"
 #include "log_file.h"
+#include "number_text.h"
 #include "print.h"
+#include "range_commands.h"
 #include "run_control.h"
 
 namespace pom {
@@ -67,6 +69,15 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button1Click); });
     connect(Chart1->interaction(), &ChartInteraction::saveImageRequested, this, [this] {
         runReported(m_services.dialogs, [this] { SaveChartImageCommand(m_services.dialogs, *Chart1); });
+    });
+    connect(Chart1->interaction(), &ChartInteraction::statisticsRequested, this, [this] {
+        // The thresholds as the fields hold them now, whether the alarm is on or not.
+        const AlarmBand band{ThresholdNumber(m_controls->text(Ctl::Edit4)),
+                             ThresholdNumber(m_controls->text(Ctl::Edit5))};
+        runReported(m_services.dialogs, [this, band] { ShowStatisticsCommand(*Chart1, band); });
+    });
+    connect(Chart1->interaction(), &ChartInteraction::exportCsvRequested, this, [this] {
+        runReported(m_services.dialogs, [this] { ExportCsvCommand(m_services.dialogs, *Chart1); });
     });
     // --- end of the options block ---
 }

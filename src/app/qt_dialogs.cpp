@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "print.h"
@@ -34,6 +35,27 @@ std::optional<std::string> chosenFile(QFileDialog& dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
+}
+
+// "png" of "PNG (*.png)".
+QString suffixOf(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+// A save dialog whose filters each name one suffix: a name typed without one
+// gets the suffix of the filter chosen, whichever it is when the operator
+// confirms. A typed suffix stays.
+void suffixFollowsFilter(QFileDialog& dialog, const QStringList& filters)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.constFirst());
+    dialog.setDefaultSuffix(suffixOf(filters.constFirst()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
 }
 
 // Modal over the active window, which is the main window whenever the
@@ -101,12 +123,23 @@ std::optional<std::string> QtDialogs::saveFileName()
 std::optional<std::string> QtDialogs::saveImageFileName()
 {
     QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"),
-                           QStringLiteral("PDF (*.pdf)")});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
+    suffixFollowsFilter(dialog, {QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)"),
+                                 QStringLiteral("PDF (*.pdf)")});
     return chosenFile(dialog);
+}
+
+std::optional<ChosenFile> QtDialogs::saveCsvFileName()
+{
+    // A new dialog each time: the first filter is chosen again, not remembered.
+    const QStringList filters = {QStringLiteral("CSV (*.csv)"),
+                                 QString::fromUtf8("CSV dla arkusza z przecinkiem (*.csv)")};
+    QFileDialog dialog(QApplication::activeWindow());
+    suffixFollowsFilter(dialog, filters);
+    const std::optional<std::string> name = chosenFile(dialog);
+    if (!name)
+        return std::nullopt;
+    const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
+    return ChosenFile{*name, filter > 0 ? static_cast<std::size_t>(filter) : 0};
 }
 
 void QtDialogs::beep()

@@ -18,6 +18,7 @@ public:
     std::optional<std::string> openFileName() override;
     std::optional<std::string> saveFileName() override;
     std::optional<std::string> saveImageFileName() override;
+    std::optional<ChosenFile> saveCsvFileName() override;
     void beep() override;
     bool printDialog(Printer& printer) override;
 

@@ -12,6 +12,17 @@ struct DateTimeParts {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
+// Days since 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's algorithm).
+constexpr std::int64_t daysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 DateTime encodeDateTime(const DateTimeParts& parts);
 DateTimeParts decodeDateTime(DateTime value);
 // The time of day of a DateTime as a fraction of a day (negative dates included).

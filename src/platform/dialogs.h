@@ -1,5 +1,6 @@
 #pragma once
 // Every dialog and message box goes through this seam, so tests can answer them.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,13 @@ namespace pom {
 
 // The current printer. Only the window's layer knows what it is.
 class Printer;
+
+// A name from a save dialog with a list of filters, and which of them the
+// operator chose (0 for the first).
+struct ChosenFile {
+    std::string name;
+    std::size_t filter = 0;
+};
 
 class Dialogs {
 public:
@@ -26,6 +34,13 @@ public:
     virtual std::optional<std::string> saveFileName() = 0;
     // The name for a picture of the chart; by default asked as any other name.
     virtual std::optional<std::string> saveImageFileName() { return saveFileName(); }
+    // The name for a CSV export: filter 0 is "CSV (*.csv)", 1 the kind for a
+    // decimal-comma spreadsheet. By default asked as any other name.
+    virtual std::optional<ChosenFile> saveCsvFileName()
+    {
+        std::optional<std::string> name = saveFileName();
+        return name ? std::optional<ChosenFile>(ChosenFile{*name, 0}) : std::nullopt;
+    }
     virtual void beep() = 0;
     // The print dialog; true when confirmed, and the printer is then set up
     // as the operator chose. No page range, selection or printing to a file.
@@ -71,6 +86,11 @@ public:
     {
         beforeAsking();
         return m_dialogs.saveImageFileName();
+    }
+    std::optional<ChosenFile> saveCsvFileName() override
+    {
+        beforeAsking();
+        return m_dialogs.saveCsvFileName();
     }
     void beep() override { m_dialogs.beep(); }
     bool printDialog(Printer& printer) override

@@ -6,7 +6,8 @@
 Run against a recorder that was started with accessibility on, under X with
 the keyboard free for xdotool. Checks the names and descriptions, the tab
 order, the main button's Press action and the Alt accelerators of its
-captions, the last ones against a simulated thermometer on port 7.
+captions, the last ones against a simulated thermometer on port 7; then the
+chart's context menu: found, read and chosen item by item over AT-SPI.
 """
 import subprocess
 import sys
@@ -37,6 +38,15 @@ TAB_ORDER = [
     'Kolor linii wykresu', 'Dopisek do tytułu wykresu', 'Wł', 'Dolny próg alarmu',
     'Górny próg alarmu', 'Odstęp pomiarów, minuty', 'Odstęp pomiarów, sekundy',
     'Połącz', 'Zapis ustawień', 'Wykres temperatury',
+]
+
+# The chart's context menu, item by item, and the top-level window that
+# choosing the item opens (None: the menu just closes).
+CHART_MENU = [
+    ('Cały wykres', None),
+    ('Zapisz wykres jako obraz...', 'Zachowaj jako'),
+    ('Statystyka widocznego zakresu...', 'Statystyka'),
+    ('Eksportuj widoczny zakres do CSV...', 'Zachowaj jako'),
 ]
 
 failures = []
@@ -189,6 +199,60 @@ def check_run_control(app, window, x_window, sim_path, ports):
         sim.wait(10)
 
 
+def chart(window):
+    return next(n for n in walk(window) if role(n) == 'filler' and n.name == 'Wykres temperatury')
+
+
+def open_chart_menu(chart_node):
+    """Right-clicks the middle of the chart; the open menu, found below the chart."""
+    # Qt takes no new click on the spot of a pop-up that has just closed.
+    time.sleep(0.5)
+    extents = chart_node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool('mousemove', str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
+    xdotool('click', '3')
+    return wait_for(lambda: next((n for n in chart_node if n is not None and 'menu' in role(n)
+                                  and n.getState().contains(pyatspi.STATE_SHOWING)), None), 5)
+
+
+def close_top_level(app, title):
+    box = wait_for(lambda: top_level(app, title), 10, 0.25)
+    if not check(box is not None, f'"{title}" opens'):
+        return None
+    buttons = {n.name: n for n in walk(box) if role(n) == 'push button'}
+    cancel = buttons.get('Zamknij') or buttons.get('Anuluj')
+    if check(cancel is not None, f'"{title}" can be closed: {sorted(buttons)}'):
+        press(cancel)
+        check(wait_for(lambda: top_level(app, title) is None, 5), f'"{title}" closes')
+    return box
+
+
+def check_chart_menu(app, window):
+    chart_node = chart(window)
+    for name, opens in CHART_MENU:
+        menu = open_chart_menu(chart_node)
+        if not check(menu is not None, f'the chart menu is exposed, to choose "{name}"'):
+            return
+        items = [n for n in menu if n is not None and 'menu item' in role(n)]
+        check([i.name for i in items] == [n for n, _ in CHART_MENU],
+              f'the chart menu names its items: {[i.name for i in items]}')
+        keys = [i.queryAction().getKeyBinding(0) for i in items]
+        letters = [k[-1].lower() for k in keys if k]
+        check(len(letters) == len(items) and len(set(letters)) == len(letters),
+              f'each item has its own accelerator: {keys}')
+        item = next((i for i in items if i.name == name), None)
+        if not check(item is not None, f'"{name}" is in the menu'):
+            continue
+        check(item.queryAction().doAction(0), f'"{name}" is chosen over AT-SPI')
+        check(wait_for(lambda: not menu.getState().contains(pyatspi.STATE_SHOWING), 5),
+              f'the menu closes after "{name}"')
+        if opens:
+            close_top_level(app, opens)
+    # And the accelerator of an item while the menu is open.
+    if check(open_chart_menu(chart_node) is not None, 'the chart menu opens again'):
+        xdotool('key', 's')
+        close_top_level(app, 'Statystyka')
+
+
 def main():
     sim_path, ports = sys.argv[1], sys.argv[2]
     app = wait_for(application, 30, 0.25)
@@ -200,6 +264,7 @@ def main():
     check_names(window)
     check_tab_order(window, x_window)
     check_run_control(app, window, x_window, sim_path, ports)
+    check_chart_menu(app, window)
     print(f'{len(failures)} failed' if failures else 'all passed')
     return 1 if failures else 0
 

@@ -123,12 +123,17 @@ void TestChartInteraction::openMenuAndTrigger(QAction* action)
     QTest::mouseClick(viewport(), Qt::RightButton, {}, at(0.5));
     QMenu* menu = view().interaction()->contextMenu();
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(menu->actions(), (QList<QAction*>{view().interaction()->wholeChartAction(),
-                                              view().interaction()->saveImageAction()}));
-    QCOMPARE(menu->actions()[0]->text(), QString::fromUtf8("Cały wykres"));
-    QCOMPARE(menu->actions()[1]->text(), QString::fromUtf8("Zapisz wykres jako obraz..."));
+    ChartInteraction& i = *view().interaction();
+    QCOMPARE(menu->actions(), (QList<QAction*>{i.wholeChartAction(), i.saveImageAction(),
+                                              i.statisticsAction(), i.exportCsvAction()}));
+    // Each with its accelerator letter.
+    QCOMPARE(menu->actions()[0]->text(), QString::fromUtf8("&Cały wykres"));
+    QCOMPARE(menu->actions()[1]->text(), QString::fromUtf8("&Zapisz wykres jako obraz..."));
+    QCOMPARE(menu->actions()[2]->text(), QString::fromUtf8("&Statystyka widocznego zakresu..."));
+    QCOMPARE(menu->actions()[3]->text(), QString::fromUtf8("&Eksportuj widoczny zakres do CSV..."));
     menu->hide();
     action->trigger();
+    QCoreApplication::processEvents(); // the commands run once the menu has its answer
 }
 
 void TestChartInteraction::dragZoomsAndEachWayBackReturnsToTheRecordersRange_data()

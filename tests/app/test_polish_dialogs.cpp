@@ -11,34 +11,14 @@
 #include <QtTest>
 #include <functional>
 
+#include "modal_watch.h"
 #include "print.h"
 #include "qt_dialogs.h"
 #include "qt_translations.h"
 
 namespace {
 
-// Looks at each modal dialog of type D from inside its own event loop, as
-// long as the watcher lives; look is to close it.
-template <class D>
-class ModalWatch {
-public:
-    explicit ModalWatch(std::function<void(D&)> look) : m_look(std::move(look))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                ++m_seen;
-                m_look(*dialog);
-            }
-        });
-        m_poll.start(10);
-    }
-    int seen() const { return m_seen; }
-
-private:
-    std::function<void(D&)> m_look;
-    QTimer m_poll;
-    int m_seen = 0;
-};
+using pom::test::ModalWatch;
 
 QStringList buttonTexts(QMessageBox& box)
 {

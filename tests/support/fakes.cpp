@@ -98,6 +98,13 @@ std::optional<std::string> FakeDialogs::saveFileName()
     return std::exchange(nextSave, std::nullopt);
 }
 
+std::optional<ChosenFile> FakeDialogs::saveCsvFileName()
+{
+    const std::size_t filter = std::exchange(nextFilter, 0);
+    const std::optional<std::string> name = saveFileName();
+    return name ? std::optional<ChosenFile>(ChosenFile{*name, filter}) : std::nullopt;
+}
+
 void FakeDialogs::beep()
 {
     ++beeps;

@@ -88,11 +88,14 @@ public:
     bool confirm(const std::string& text, const std::string& title) override;
     std::optional<std::string> openFileName() override;
     std::optional<std::string> saveFileName() override;
+    // nextSave, with the filter nextFilter; both are used up.
+    std::optional<ChosenFile> saveCsvFileName() override;
     void beep() override;
 
     std::vector<Shown> shown;
     bool confirmAnswer = false;
     std::optional<std::string> nextOpen, nextSave;
+    std::size_t nextFilter = 0;
     int beeps = 0;
     Trace* trace = nullptr;
 
