@@ -29,4 +29,16 @@ int closeFile(int fd);
 // Whether name is the very file open as fd (through any path or link).
 bool isSameFile(int fd, const std::string& name);
 
+// Renames from to to in one step, replacing what to names: a reader sees the
+// old file or the new one, never a part of either.
+void renameReplacing(const std::string& from, const std::string& to);
+// Renames from to to in one step that never replaces: false, with both left
+// as they were, when to is taken already. Other failures raise.
+bool renameNoReplace(const std::string& from, const std::string& to);
+#ifndef _WIN32
+// The same by a hard link and the removal of from, for file systems that do
+// not take the no-replace rename.
+bool renameByLink(const std::string& from, const std::string& to);
+#endif
+
 } // namespace pom::fileio
