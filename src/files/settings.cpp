@@ -100,7 +100,11 @@ void writeAndClose(TextFile& file, Controls& controls, bool toDisk)
 // failure removes the new file and leaves the old one as it was.
 void saveReplacing(SettingsState& s, Controls& controls, const fs::path& target)
 {
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp");
+    // Appended piece by piece: "." + a temporary string makes GCC's
+    // optimiser warn of overlapping copies.
+    std::string name(".");
+    name.append(target.filename().string()).append(".tmp");
+    const fs::path temporary = target.parent_path() / name;
     s.SettingsFile.assign(temporary.string());
     try {
         s.SettingsFile.rewrite();
