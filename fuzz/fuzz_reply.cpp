@@ -1,7 +1,10 @@
 // The reply path of discovery and of the measurement cycle on arbitrary
 // port bytes: what is waiting is read into RxBuffer over the bytes of the
 // previous reply, rewritten by the model flags and turned into the value
-// text, the temperature and the log line.
+// text, the temperature and the log line. Whatever the buffer held before,
+// no byte of it reaches the model or the value: the same reply over a buffer
+// whose earlier bytes all differ must give the same, and a value never holds
+// a line end.
 //
 // Input: a flags byte, the length of the first reply, the first reply, and
 // the second reply (the rest). Flags: 1 InsertDecimalPoint, 2 DropLeadingChar,
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,12 +86,30 @@ bool query(Port& p, const std::vector<std::uint8_t>& reply)
     return got;
 }
 
+// The buffer as it would stand had every byte before this reply been
+// another: the bytes after the ones just read are turned over.
+pom::ChannelState withOtherPast(const pom::ChannelState& ch)
+{
+    pom::ChannelState twin = ch;
+    for (std::size_t i = std::min<std::size_t>(ch.BytesRead, pom::BufferSize); i < pom::BufferSize; ++i)
+        twin.RxBuffer[i] = static_cast<std::uint8_t>(~twin.RxBuffer[i]);
+    return twin;
+}
+
+std::optional<std::size_t> identify(pom::ChannelState& ch)
+{
+    pom::KeepOnlyThisReply(ch);
+    return pom::IdentifyReply(pom::bufferText(ch.RxBuffer));
+}
+
 // Discovery: an accepted reply sets the flags by its model and both buffers
 // are cleared; a rejected one changes nothing.
 void discover(Port& p)
 {
     pom::ChannelState& ch = p.channel;
-    const auto model = pom::IdentifyReply(pom::bufferText(ch.RxBuffer));
+    pom::ChannelState twin = withOtherPast(ch);
+    const auto model = identify(ch);
+    Require(identify(twin) == model, "identification reads only this reply's bytes");
     if (model) {
         const pom::DeviceModel& record = pom::DeviceModelTable()[*model];
         ch.InsertDecimalPoint = record.insertDecimalPoint ? -1 : 0;
@@ -97,14 +119,25 @@ void discover(Port& p)
     ch.RxBuffer.fill(0);
 }
 
+// Steps 7 and 8 of a cycle with a reply, as the cycle takes them.
+std::string valueOf(pom::ChannelState& ch)
+{
+    pom::KeepOnlyThisReply(ch);
+    pom::NormaliseReply(ch);
+    return pom::ValueText(ch.RxBuffer);
+}
+
 // Steps 7 to 12 of a cycle with a reply.
 void measure(Port& p, std::int32_t sampleCount)
 {
     pom::ChannelState& ch = p.channel;
-    const auto shape = pom::IdentifyReply(pom::bufferText(ch.RxBuffer));
-    pom::NormaliseReply(ch);
+    pom::ChannelState twin = withOtherPast(ch);
+    pom::ChannelState unchanged = ch;
+    const auto shape = identify(unchanged);
+    const std::string value = valueOf(ch);
     const std::string text = pom::bufferText(ch.RxBuffer);
-    const std::string value = pom::ValueText(ch.RxBuffer);
+    Require(valueOf(twin) == value, "no byte from before the reply reaches the value");
+    Require(value.find_first_of("\r\n") == std::string::npos, "a value holds no line end");
     Require(value.size() <= 7 && text.starts_with(value), "the value text is the reply's first 7 characters");
     if (shape) {
         const pom::DeviceModel& model = pom::DeviceModelTable()[*shape];

@@ -2,10 +2,7 @@
 #include <string>
 
 #include "form.h"
-
-#ifndef POM_VERSION
-#error "POM_VERSION: the project's version, given by the build"
-#endif
+#include "pom_version.h"
 
 namespace pom {
 

@@ -88,6 +88,8 @@ void RunControl::Connect()
 void RunControl::StartMeasuring()
 {
     RecorderState& s = m_env.state;
+    // An earlier run's recording left in the log is never written into.
+    RequireLogOfThisRun(s);
     if (s.PortHandle == 0) {
         m_env.dialogs.message("Niewłaściwa nazwa portu lub jest on aktywny ", "Uwaga !");
         return;

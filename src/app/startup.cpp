@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "errors.h"
+#include "folder_lock.h"
 #include "raising_controls.h"
 #include "settings.h"
 
@@ -95,6 +96,12 @@ int runApplication(const FormServices& services, const StartupOptions& options)
     const std::string module = QFileInfo(QString::fromStdString(options.executablePath))
                                    .fileName()
                                    .toStdString();
+    // Before anything in the folder is kept, emptied or opened; held to the end.
+    FolderLock lock;
+    if (!lock.take() && lock.busy()) {
+        services.dialogs.error(FolderBusyMessage);
+        return 1;
+    }
     std::unique_ptr<TForm1> form;
     // The step under way, for the report's code location.
     const void* step = reinterpret_cast<const void*>(&createForm);

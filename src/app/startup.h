@@ -20,7 +20,10 @@ struct StartupOptions {
 };
 
 // The process's exit code: the event loop's, or 1 when an error escaped
-// before it ran; the window is then never shown.
+// before it ran; the window is then never shown. A working folder where
+// another recorder runs is left as it is: the error box says so, and the
+// code is 1. A folder that cannot hold the lock file (one that cannot be
+// written) is no obstacle: no recorder can write there either.
 int runApplication(const FormServices& services, const StartupOptions& options);
 
 // "Exception <kind> in module <module> at <location, 8 hex digits>." LF message.

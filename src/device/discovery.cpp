@@ -1,5 +1,6 @@
 #include "discovery.h"
 
+#include <exception>
 #include <string>
 
 #include "reply.h"
@@ -19,9 +20,12 @@ bool TryPort(DiscoveryEnv& env, std::int32_t n)
     env.clock.sleepMs(PreSendWaitMs);
     const bool sent = SendCommand(ch, env.port) == 0;
     env.clock.sleepMs(DiscoveryReplyWaitMs);
-    const auto model = sent && ReadAvailable(ch, env.port, ch.PortHandle, BufferSize) != 0
-                           ? IdentifyReply(bufferText(ch.RxBuffer))
-                           : std::nullopt;
+    std::optional<std::size_t> model;
+    if (sent && ReadAvailable(ch, env.port, ch.PortHandle, BufferSize) != 0) {
+        // Judged by this reply's own bytes, never by what another port sent before.
+        KeepOnlyThisReply(ch);
+        model = IdentifyReply(bufferText(ch.RxBuffer));
+    }
     if (!model) {
         env.port.closeHandle(ch.PortHandle);
         return false;
@@ -39,6 +43,7 @@ void DiscoverDevice(DiscoveryEnv& env)
 {
     bool found = false;
     std::int32_t n = 0;
+    std::exception_ptr refusal;
     for (std::int32_t k = 1; !found && k < DiscoveryAttempts + 1; ++k) {
         n = k % 256;
         if (env.onAttempt)
@@ -53,15 +58,24 @@ void DiscoverDevice(DiscoveryEnv& env)
         // The box is gone once closed; the button keeps saying what is in use.
         env.controls.setToolTip(Ctl::OpenComm, model + " na COM" + std::to_string(n));
         // A header error ends discovery here: the axis stays as it was and the
-        // buffers keep their bytes, as the operator's error report shows.
-        if (env.log.LogFileName == DefaultLogName)
-            WriteLogHeader(env.log, env.clock.now(), env.formats);
+        // buffers keep their bytes, as the operator's error report shows. A
+        // log holding an earlier recording is no failure of this discovery:
+        // it ends as usual, and then says why measuring must wait.
+        if (env.log.LogFileName == DefaultLogName) {
+            try {
+                WriteLogHeader(env.log, env.clock.now(), env.formats);
+            } catch (const EarlierRecordingError&) {
+                refusal = std::current_exception();
+            }
+        }
     } else {
         env.dialogs.message("Urządzenie nie odpowiada ", "Uwaga !");
     }
     env.freezeTimeAxis();
     env.channel.TxBuffer.fill(0);
     env.channel.RxBuffer.fill(0);
+    if (refusal)
+        std::rethrow_exception(refusal);
 }
 
 } // namespace pom

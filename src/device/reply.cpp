@@ -1,5 +1,7 @@
 #include "reply.h"
 
+#include <algorithm>
+
 namespace pom {
 
 namespace {
@@ -43,10 +45,19 @@ std::optional<std::size_t> IdentifyReply(const std::string& replyText)
     return std::nullopt;
 }
 
+void KeepOnlyThisReply(ChannelState& ch)
+{
+    auto& rx = ch.RxBuffer;
+    const std::size_t count = std::min<std::size_t>(ch.BytesRead, BufferSize);
+    const auto read = rx.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto end = std::find_if(rx.begin(), read, [](std::uint8_t b) { return b == 0 || b == '\r' || b == '\n'; });
+    std::fill(end, rx.end(), std::uint8_t{0});
+}
+
 void NormaliseReply(ChannelState& ch)
 {
     auto& rx = ch.RxBuffer;
-    if (ch.InsertDecimalPoint != 0) {
+    if (ch.InsertDecimalPoint != 0 && rx[5] != 0) {
         rx[6] = rx[5];
         rx[5] = '.';
     }

@@ -22,7 +22,13 @@ const std::array<DeviceModel, 3>& DeviceModelTable();
 // The model index for an accepted reply text, nullopt for a rejected one.
 std::optional<std::size_t> IdentifyReply(const std::string& replyText);
 
-// Rewrites the reply in RxBuffer in place by the model flags.
+// Ends the reply just read (its BytesRead bytes) at its first NUL, CR or LF
+// and clears RxBuffer from there on, so that no byte of an earlier reply is
+// read as part of this one and no line end reaches a value or the log.
+void KeepOnlyThisReply(ChannelState& ch);
+
+// Rewrites the reply in RxBuffer in place by the model flags. The point is
+// inserted only before a sixth character: a reply that ends sooner gets none.
 void NormaliseReply(ChannelState& ch);
 
 // Characters 1 to 7 of the reply text, fewer when it is shorter.

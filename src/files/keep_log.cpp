@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "errors.h"
+#include "file_io.h"
 
 namespace pom {
 
@@ -13,21 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far more recordings of one second than any folder holds.
+constexpr int MaxKeepAttempts = 10000;
+
 [[noreturn]] void raise(const std::error_code& ec)
 {
     const std::error_condition condition = ec.default_error_condition();
     if (condition.category() == std::generic_category())
         raiseIoErrorFromErrno(condition.value());
     raiseIoError(ec.value());  // a system code the library could not map
-}
-
-bool isFree(const fs::path& name)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(name, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory)
-        raise(ec);
-    return !fs::exists(status);
 }
 
 } // namespace
@@ -39,13 +34,17 @@ std::string KeptLogName(const std::string& name, DateTime lastWritten, int attem
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::string file = path.stem().string() + stamp;
+    // Appended piece by piece: a concatenation of temporaries here made the
+    // optimiser warn of overlapping copies.
+    std::string file = path.stem().string();
+    file.append(stamp);
     if (attempt > 1)
-        file += "-" + std::to_string(attempt);
-    return (path.parent_path() / (file + path.extension().string())).string();
+        file.append("-").append(std::to_string(attempt));
+    file.append(path.extension().string());
+    return (path.parent_path() / file).string();
 }
 
-std::optional<std::string> KeepRecordedLog(const std::string& name)
+std::optional<std::string> KeepRecordedLog(const std::string& name, const KeepStep& beforeRename)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(name, ec);
@@ -67,20 +66,29 @@ std::optional<std::string> KeepRecordedLog(const std::string& name)
     // Whole seconds: the name has no room for a fraction.
     const DateTime when = localDateTime(std::chrono::time_point_cast<std::chrono::seconds>(
         std::chrono::file_clock::to_sys(written)));
-    std::string kept = KeptLogName(name, when);
-    for (int attempt = 2; !isFree(kept); ++attempt)
-        kept = KeptLogName(name, when, attempt);
-    fs::rename(name, kept, ec);
-    if (ec)
-        raise(ec);
-    return kept;
+    // The name is taken in the same step as the file moves, so a file that
+    // appears under it meanwhile is never replaced: the next suffix is tried.
+    for (int attempt = 1; attempt <= MaxKeepAttempts; ++attempt) {
+        const std::string kept = KeptLogName(name, when, attempt);
+        if (beforeRename)
+            beforeRename(kept);
+        if (fileio::renameNoReplace(name, kept))
+            return kept;
+    }
+    raiseIoError(io::FileExists);
 }
 
-void CreateDefaultLogKeepingRecording(LogState& log)
+void CreateDefaultLogKeepingRecording(LogState& log, const KeepStep& beforeRename)
 {
     log.LogFileName = DefaultLogName;
     log.LogFile.assign(log.LogFileName);
-    KeepRecordedLog(log.LogFileName);
+    try {
+        KeepRecordedLog(log.LogFileName, beforeRename);
+    } catch (const Error&) {
+        // Whatever the file holds now belongs to an earlier run.
+        log.HoldsEarlierRecording = true;
+        throw;
+    }
     CreateDefaultLog(log);
 }
 

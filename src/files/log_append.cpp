@@ -44,6 +44,7 @@ void LogAppend::open()
 {
     m_sizeBefore = fileSize(m_log.LogFileName);
     attempt([&] {
+        RequireLogOfThisRun(m_log);
         m_log.LogFile.assign(m_log.LogFileName);
         m_log.LogFile.append();
     });

@@ -1,5 +1,8 @@
 #include "log_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "convert.h"
 #include "cp1250.h"
 #include "errors.h"
@@ -47,9 +50,24 @@ void CreateDefaultLog(LogState& log)
     log.LogFile.close();
 }
 
+void RequireLogOfThisRun(const LogState& log)
+{
+    if (log.HoldsEarlierRecording)
+        throw EarlierRecordingError();
+}
+
 void WriteLogHeader(LogState& log, DateTime today, const RegionalFormats& formats)
 {
+    RequireLogOfThisRun(log);
     log.LogFile.append();
+    // Held open while its size is read: no other writer can slip in between.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(log.LogFileName), ec);
+    if (!ec && size != 0) {
+        closeIgnoringError(log.LogFile);
+        log.HoldsEarlierRecording = true;
+        RequireLogOfThisRun(log);
+    }
     writeHeaderAndClose(log.LogFile, today, formats);
 }
 
@@ -75,6 +93,7 @@ void StartLogAs(LogState& log, const std::string& name, DateTime today, const Re
     writeHeaderAndClose(file, today, formats);
     log.LogFileName = name;
     log.LogFile.assign(log.LogFileName);
+    log.HoldsEarlierRecording = false;
 }
 
 std::string LogLineText(std::int32_t sampleCount, DateTime now, const Buffer65& rxBuffer,

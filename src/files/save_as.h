@@ -12,7 +12,8 @@ namespace pom {
 // False when the operator cancelled, and nothing changed. A failed copy
 // raises InOutError and also leaves the current log and the caption as they
 // were. A current log that has gone leaves nothing to copy: the chosen file
-// becomes the log, started as discovery starts one, header dated now.
+// becomes the log, started as discovery starts one, header dated now; so
+// does one that holds an earlier run's recording, which is not copied.
 bool SaveLogAs(LogState& log, Dialogs& dialogs, Controls& controls, Clock& clock,
                const RegionalFormats& formats);
 

@@ -1,8 +1,12 @@
 #include "settings.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "convert.h"
 #include "cp1250.h"
 #include "errors.h"
+#include "file_io.h"
 #include "text_file.h"
 
 namespace pom {
@@ -57,22 +61,77 @@ void readLines(TextFile& file, Controls& controls, std::int32_t& intervalWait)
     field(Ctl::Edit2, seconds);
 }
 
+namespace fs = std::filesystem;
+
+// The file a save replaces: a link is followed, so that the link stays and
+// its file gets the new lines. Empty when the name holds no regular file to
+// replace (a device, a directory, a link that leads nowhere): such a name is
+// written, or refused, directly.
+fs::path replacedFile(const std::string& name)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(name, ec);
+    if (ec || !fs::exists(status))
+        return fs::path(name);
+    const fs::path target = fs::is_symlink(status) ? fs::canonical(name, ec) : fs::path(name);
+    if (ec || !fs::is_regular_file(fs::status(target, ec)) || ec)
+        return {};
+    return target;
+}
+
+// The ten lines into the open file, which is then released even when they fail.
+void writeAndClose(TextFile& file, Controls& controls, bool toDisk)
+{
+    try {
+        writeLines(file, controls);
+        if (toDisk)
+            file.flush();
+    } catch (...) {
+        // Release the file rather than hold it for the rest of the run; the
+        // first error is the one the operator sees.
+        closeIgnoringError(file);
+        throw;
+    }
+    file.close();
+}
+
+// Whole or not at all: the lines go into a new file beside the old one, are
+// forced to disk, and that file is renamed over the old one in one step. A
+// failure removes the new file and leaves the old one as it was.
+void saveReplacing(SettingsState& s, Controls& controls, const fs::path& target)
+{
+    // Appended piece by piece: "." + a temporary string makes GCC's
+    // optimiser warn of overlapping copies.
+    std::string name(".");
+    name.append(target.filename().string()).append(".tmp");
+    const fs::path temporary = target.parent_path() / name;
+    s.SettingsFile.assign(temporary.string());
+    try {
+        s.SettingsFile.rewrite();
+        writeAndClose(s.SettingsFile, controls, true);
+        fileio::renameReplacing(temporary.string(), target.string());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        s.SettingsFile.assign(s.SettingsFileName);
+        throw;
+    }
+    s.SettingsFile.assign(s.SettingsFileName);
+}
+
 } // namespace
 
 void Button1Click(SettingsState& s, Controls& controls)
 {
     s.SettingsFileName = SettingsFileDefaultName;
+    const fs::path target = replacedFile(s.SettingsFileName);
+    if (!target.empty()) {
+        saveReplacing(s, controls, target);
+        return;
+    }
     s.SettingsFile.assign(s.SettingsFileName);
     s.SettingsFile.rewrite();
-    try {
-        writeLines(s.SettingsFile, controls);
-    } catch (...) {
-        // Release the file rather than hold it for the rest of the run; the
-        // first error is the one the operator sees.
-        closeIgnoringError(s.SettingsFile);
-        throw;
-    }
-    s.SettingsFile.close();
+    writeAndClose(s.SettingsFile, controls, false);
 }
 
 void LoadSettings(Controls& controls, std::int32_t& intervalWait)

@@ -17,8 +17,10 @@ inline const std::string SettingsHeader =
     "TORNI - Jednokanalowy pomiarownik temperatury. Plik konfiguracyjny";
 
 // "Zapis ustawień": writes the ten lines from the controls as they are at the
-// moment each line is written. A failure raises the platform's I/O error; the
-// file is closed all the same and keeps the lines written before it.
+// moment each line is written, into a new file forced to disk and then
+// renamed over "config.kvt", so a save is whole or not made at all. A failure
+// raises the platform's I/O error and leaves the old file as it was. A name
+// that holds no regular file (a device, a directory) is written directly.
 void Button1Click(SettingsState& s, Controls& controls);
 
 // Start-up: fills the option controls from "config.kvt" in the file's order,

@@ -80,12 +80,14 @@ bool MeasurementCycle(CycleEnv& e)
         return false;
     LogAppend line(e.log);
     line.open();                                                            // 6
+    KeepOnlyThisReply(ch);
     NormaliseReply(ch);                                                     // 7
     const std::string value = ValueText(ch.RxBuffer);                       // 8
     valDouble(value, e.samples.ConvertErrorPos);                            // 9
-    // A text that is not wholly a number is logged and shown as it came, but
-    // gives the chart and the alarm no made-up value.
-    const std::optional<double> number = ReadingNumber(value);
+    // A text that is not wholly a number, or a short reply that does not
+    // fill the layout, is logged and shown as it came, but gives the chart
+    // and the alarm no made-up value.
+    const std::optional<double> number = value.size() == ValueLength ? ReadingNumber(value) : std::nullopt;
     if (number)
         e.samples.Temperature = *number;
     ++e.samples.SampleCount;                                                // 10

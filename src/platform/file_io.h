@@ -40,5 +40,16 @@ struct FileFacts {
 FileFacts factsOf(int fd);
 // The next read starts offset bytes from the file's beginning.
 void seekTo(int fd, std::uint64_t offset);
+// Renames from to to in one step, replacing what to names: a reader sees the
+// old file or the new one, never a part of either.
+void renameReplacing(const std::string& from, const std::string& to);
+// Renames from to to in one step that never replaces: false, with both left
+// as they were, when to is taken already. Other failures raise.
+bool renameNoReplace(const std::string& from, const std::string& to);
+#ifndef _WIN32
+// The same by a hard link and the removal of from, for file systems that do
+// not take the no-replace rename.
+bool renameByLink(const std::string& from, const std::string& to);
+#endif
 
 } // namespace pom::fileio

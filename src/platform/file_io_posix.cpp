@@ -2,6 +2,7 @@
 #include "file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -123,6 +124,42 @@ void seekTo(int fd, std::uint64_t offset)
 {
     if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
         raiseIoErrorFromErrno(errno);
+}
+
+void renameReplacing(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        raiseIoErrorFromErrno(errno);
+}
+
+bool renameByLink(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        raiseIoErrorFromErrno(errno);
+    }
+    if (::unlink(from.c_str()) != 0) {
+        // Under both names now: take back the new one rather than leave two.
+        const int err = errno;
+        ::unlink(to.c_str());
+        raiseIoErrorFromErrno(err);
+    }
+    return true;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // Only a file system that does not know the flag goes the longer way.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        raiseIoErrorFromErrno(errno);
+#endif
+    return renameByLink(from, to);
 }
 
 } // namespace pom::fileio

@@ -191,4 +191,22 @@ void seekTo(int fd, std::uint64_t offset)
         raiseLastError();
 }
 
+void renameReplacing(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+        raiseLastError();
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
+    if (MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), 0) != 0)
+        return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return false;
+    raiseIoError(codeFromError(error));
+}
+
 } // namespace pom::fileio

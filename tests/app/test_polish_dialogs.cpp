@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
 #include <functional>
+#include <optional>
 
 #include "modal_watch.h"
 #include "print.h"
@@ -84,8 +86,10 @@ void TestPolishDialogs::printDialogOffersNoPageRangeNorPageSet()
     pom::QtDialogs dialogs("pomiarownik");
     pom::Printer printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    bool rangeOffered = true;
-    bool pageSetOffered = true;
+    // Nothing when Qt's dialog no longer has the widget: then the program's
+    // hiding of it misses too, and this test must say so.
+    std::optional<bool> rangeOffered;
+    std::optional<bool> pageSetOffered;
     QString title;
     const ModalWatch<QPrintDialog> watch([&](QPrintDialog& dialog) {
         title = dialog.windowTitle();
@@ -94,9 +98,9 @@ void TestPolishDialogs::printDialogOffersNoPageRangeNorPageSet()
             if (b->text().contains(">>"))
                 b->click();
         QApplication::processEvents();
-        const auto offered = [&dialog](const char* name) {
+        const auto offered = [&dialog](const char* name) -> std::optional<bool> {
             auto* w = dialog.findChild<QWidget*>(QLatin1String(name));
-            return w && w->isVisibleTo(&dialog);
+            return w ? std::optional<bool>(w->isVisibleTo(&dialog)) : std::nullopt;
         };
         rangeOffered = offered("gbPrintRange");
         pageSetOffered = offered("pageSetCombo");
@@ -105,8 +109,10 @@ void TestPolishDialogs::printDialogOffersNoPageRangeNorPageSet()
     QVERIFY(!dialogs.printDialog(printer));
     QCOMPARE(watch.seen(), 1);
     QCOMPARE(title, QString("Drukowanie"));
-    QVERIFY(!rangeOffered);
-    QVERIFY(!pageSetOffered);
+    QVERIFY2(rangeOffered.has_value(), "the print dialog has no widget gbPrintRange");
+    QVERIFY2(pageSetOffered.has_value(), "the print dialog has no widget pageSetCombo");
+    QVERIFY(!*rangeOffered);
+    QVERIFY(!*pageSetOffered);
 }
 
 QTEST_MAIN(TestPolishDialogs)

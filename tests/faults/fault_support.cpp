@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,13 @@ LockHolder::LockHolder(const std::string& path)
 
 LockHolder::~LockHolder()
 {
+    release();
+}
+
+void LockHolder::kill()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGKILL);
     release();
 }
 

@@ -86,6 +86,8 @@ public:
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
     void release();
+    // Ends the holder with SIGKILL: no chance to let go of anything itself.
+    void kill();
 
 private:
     pid_t m_pid = -1;

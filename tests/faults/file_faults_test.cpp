@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "fault_support.h"
+#include "errors.h"
 #include "recording_session.h"
+#include "settings.h"
 #include "temp_dir.h"
 
 namespace pom {
@@ -161,6 +163,41 @@ TEST_F(FileFaults, FullDiskCutsTheHalfLineBackAndHoldsUntilThereIsRoom)
     record(disk.path());
     // The log's last page still has room: lines go on until one breaks across it.
     provoke({[&] { disk.fill(); }, [&] { disk.unfill(); }, "Disk full"});
+}
+
+// A save whose write fails half-way, as on a disk that fills up under it:
+// the old config.kvt stays as it was, nothing of the new one is left, and
+// the next start reads the old settings.
+TEST(SettingsFaults, ASaveFailingHalfWayLeavesTheOldFileForTheNextStart)
+{
+    if (!test::ScratchMount::available())
+        GTEST_SKIP() << "needs root to mount a tmpfs";
+    test::ScratchMount disk(64);
+    const fs::path before = fs::current_path();
+    fs::current_path(disk.path());
+    test::FakeControls controls;
+    controls.setText(Ctl::Edit4, "25");
+    controls.setText(Ctl::Edit1, "1");
+    SettingsState s;
+    Button1Click(s, controls);
+    const std::string saved = fileBytes("config.kvt");
+
+    controls.setText(Ctl::Edit4, std::string(100000, '9'));  // more than the disk has room for
+    try {
+        Button1Click(s, controls);
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& e) {
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+    EXPECT_EQ(fileBytes("config.kvt"), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+    test::FakeControls next;
+    std::int32_t intervalWait = 0;
+    LoadSettings(next, intervalWait);
+    EXPECT_EQ(next.text(Ctl::Edit4), "25");
+    EXPECT_EQ(next.text(Ctl::Edit1), "1");
+    fs::current_path(before);
 }
 
 } // namespace

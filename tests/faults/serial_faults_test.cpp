@@ -85,12 +85,13 @@ struct Script {
 
 const Script Scripts[] = {
     {"silent", {{{"silent"}, std::nullopt}, {{}, std::nullopt}, {{}, std::nullopt}}},
-    {"garbage", {{{"garbage"}, "xx?!zz\r", 0.0}}},
-    {"short_keeps_the_old_tail", {{{"value -7.1"}, "-0007.1", -7.1}, {{"value 45.6", "short"}, "+0007.1", 7.1}}},
+    {"garbage", {{{"garbage"}, "xx?!zz", 0.0}}},
+    // The reply's own bytes only, and no reading: the temperature stays.
+    {"short_is_its_own_bytes", {{{"value 45.6"}, "+0045.6", 45.6}, {{"short"}, "+00", 45.6}}},
     {"short_after_silence", {{{"silent"}, std::nullopt}, {{"short"}, "+00", 0.0}}},
     {"long_is_read_across_two_cycles",
      {{{"value 11.1", "long"}, "+0011.1", 11.1},
-      {{"value 22.2", "normal"}, "0011.1\r", 11.1},
+      {{"value 22.2", "normal"}, "0011.1", 11.1},
       {{}, "+0022.2", 22.2}}},
 };
 

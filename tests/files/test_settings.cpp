@@ -231,6 +231,31 @@ TEST(SaveSettingsTest, WritesTheFileThatLoadsBack)
     expectLoaded(loaded, {"próg łódź 40,5", "-5", true, false, true, colours::BtnFace, "250", "1", "30", 88000});
 }
 
+#ifndef _WIN32 // a link needs no privilege here
+// A save replaces the file in one step: nothing of it is left beside it, and
+// a link to the settings stays a link, its file getting the new lines.
+TEST(SaveSettingsTest, ReplacesTheFileWholeAndKeepsALinkToIt)
+{
+    test::WorkingTempDir dir;
+    std::filesystem::create_directory("kept");
+    test::writeBytes("kept/config.kvt", "old\r\n");
+    std::filesystem::create_symlink("kept/config.kvt", SettingsFileDefaultName);
+    Window w;
+    w.controls.setText(Ctl::Edit4, "30");
+    SettingsState s;
+    Button1Click(s, w.controls);
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFileDefaultName));
+    EXPECT_TRUE(test::readBytes("kept/config.kvt").starts_with(H + "30\r\n"));
+    const auto entries = [](const char* folder) {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(entries("."), 2);
+    EXPECT_EQ(entries("kept"), 1);
+    EXPECT_EQ(s.SettingsFileName, "config.kvt");
+    EXPECT_EQ(s.SettingsFile.name(), "config.kvt");
+}
+#endif
+
 #ifndef _WIN32 // /dev/full
 TEST(SaveSettingsTest, AFailedWriteIsRaisedAndTheFileReleased)
 {

@@ -273,7 +273,7 @@ TEST(FastPathsValDouble, EveryLogValueAndRandomMantissasRoundAsFromChars)
     for (int i = 0; i < 20000; ++i) {
         std::string number = std::to_string(random() % 1000000000000000000u);
         number.resize(1 + random() % number.size());
-        number.insert(random() % (number.size() + 1), ".");
+        number.insert(number.begin() + static_cast<std::ptrdiff_t>(random() % (number.size() + 1)), '.');
         ASSERT_EQ(valDouble(number, pos), reference(number, false)) << number;
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -127,17 +128,78 @@ TEST_F(Cycle, NoReplyBeepsClearsTheBufferAndQueriesAgainAtOnce)
     EXPECT_EQ(controls.text(Ctl::Edit3), "");
 }
 
-TEST_F(Cycle, AShortReplyKeepsTheOldBytesBehindIt)
+// A reply shorter than its model's layout, after a whole one: its value is
+// its own bytes only, never the earlier reply's nor its line end; it is
+// logged and shown so, and, filling no layout, neither plotted nor judged.
+struct ShortReply {
+    const char* model;
+    const char* reply;  // the thermometer at 45.6 °C
+    const char* value;
+    bool reading;
+};
+
+// Names the case by its model and bytes in test output.
+void PrintTo(const ShortReply& c, std::ostream* out)
 {
+    *out << c.model << " '" << c.value << "'";
+}
+
+class ShortReplies : public Cycle, public ::testing::WithParamInterface<ShortReply> {};
+
+TEST_P(ShortReplies, AreTheirOwnBytesOnlyAndNoReading)
+{
+    const ShortReply& c = GetParam();
+    const std::string model = c.model;
+    // The model's whole reply at -7.1 °C comes first, so any byte of it that
+    // reached the value would show.
+    const std::string before = model == "KVT-4xx" ? "-0007.1\r" : model == "P-410" ? "1-0007.1\r" : "-00071\r";
     int query = 0;
     connect([&](const std::vector<std::uint8_t>&) {
-        const std::string reply = ++query == 1 ? "+0023.5\r" : "-1";
+        const std::string reply = ++query == 1 ? before : c.reply;
         return std::vector<std::uint8_t>(reply.begin(), reply.end());
     });
+    ch.DropLeadingChar = model == "P-410" ? -1 : 0;
+    ch.InsertDecimalPoint = model == "P-400" ? -1 : 0;
+    controls.setChecked(Ctl::CheckBox1, true);
+    controls.setChecked(Ctl::CheckBox3, true);  // 25 and 22: -7.1 is blue, 45.6 red
     run(2);
-    EXPECT_EQ(valueOfLine(1), "-1023.5\r");
-    EXPECT_EQ(controls.text(Ctl::Edit3), "-1023.5");
+
+    ASSERT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(valueOfLine(0), "-0007.1\r");
+    EXPECT_EQ(valueOfLine(1), std::string(c.value) + "\r");  // the line's own CR LF only
+    EXPECT_EQ(controls.text(Ctl::Edit3), c.value);
+    EXPECT_EQ(samples.SampleCount, 2);
+    EXPECT_EQ(chart.pointCount(), c.reading ? 2u : 1u);
+    EXPECT_DOUBLE_EQ(samples.Temperature, c.reading ? 45.6 : -7.1);
+    EXPECT_EQ(controls.background(Ctl::Edit3), c.reading ? colours::Red : colours::Blue);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByModelAndLength, ShortReplies, ::testing::Values(
+    ShortReply{"KVT-4xx", "\r", "", false},
+    ShortReply{"KVT-4xx", "+", "+", false},
+    ShortReply{"KVT-4xx", "+1\r", "+1", false},
+    ShortReply{"KVT-4xx", "+00", "+00", false},
+    ShortReply{"KVT-4xx", "+0045.", "+0045.", false},
+    ShortReply{"KVT-4xx", "+0045.6", "+0045.6", true},
+    ShortReply{"KVT-4xx", "+0045.6\r", "+0045.6", true},
+    ShortReply{"P-410", "1", "", false},
+    ShortReply{"P-410", "1+0", "+0", false},
+    ShortReply{"P-410", "1+0045.\r", "+0045.", false},
+    ShortReply{"P-410", "1+0045.6", "+0045.6", true},
+    ShortReply{"P-410", "1+0045.6\r", "+0045.6", true},
+    ShortReply{"P-400", "+", "+", false},
+    ShortReply{"P-400", "+004", "+004", false},
+    ShortReply{"P-400", "+0045\r", "+0045", false},  // no point is made up
+    ShortReply{"P-400", "+00456", "+0045.6", true},
+    ShortReply{"P-400", "+00456\r", "+0045.6", true}),
+    [](const auto& shortReply) {
+        const std::string reply = shortReply.param.reply;
+        std::string name;
+        for (const char c : std::string(shortReply.param.model))
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+        return name + "_" + std::to_string(reply.size()) + "bytes" + (reply.ends_with('\r') ? "_cr" : "");
+    });
 
 TEST_F(Cycle, ANulAmongTheFirstSevenBytesEndsTheValue)
 {

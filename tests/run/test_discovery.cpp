@@ -54,6 +54,22 @@ private:
     fs::path m_dir, m_oldDir;
 };
 
+// Port 1 answers with a point at 6 behind a NUL, which ends its text, so it
+// is turned down; port 2's three bytes would end up in front of that point.
+// Only port 2's own bytes are judged: no thermometer is made up.
+TEST_F(Discovery, AReplyIsJudgedByItsOwnBytesNeverByAnEarlierPortsReply)
+{
+    port.add(1, test::answer(std::string("ab\0de.g\r", 8)));
+    port.add(2, test::answer("xyz"));
+    port.add(3, test::answer("+0\r"));  // a sign at 1, nothing at 6 or 7
+    discover();
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "P-400");
+    EXPECT_TRUE(port.device(3).open);
+    EXPECT_EQ(ch.InsertDecimalPoint, -1);
+}
+
 TEST_F(Discovery, ThermometerOnPort3IsFoundAfterTheSilentPortsBeforeIt)
 {
     port.add(1);                       // opens, stays silent

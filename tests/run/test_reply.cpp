@@ -2,6 +2,8 @@
 // that brings every model to the common value layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reply.h"
 
 namespace pom {
@@ -74,7 +76,36 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, Normalise, ::testing::Values(
     RewriteCase{"+0023.5\r", false, false, "+0023.5\r", "+0023.5"},
     RewriteCase{"1+0023.5\r", false, true, "+0023.55\r", "+0023.5"},
     RewriteCase{"+00235\r", true, false, "+0023.5", "+0023.5"},
-    RewriteCase{"-00123\r", true, false, "-0012.3", "-0012.3"}));
+    RewriteCase{"-00123\r", true, false, "-0012.3", "-0012.3"},
+    RewriteCase{"+0023", true, false, "+0023", "+0023"}));  // no sixth character: no point
+
+TEST(KeepOnlyThisReply, EndsTheReplyAtItsLastByteOrLineEndAndClearsTheRest)
+{
+    const struct {
+        std::string read;
+        const char* text;
+    } cases[] = {
+        {"+1\r", "+1"},
+        {"+0023.5\r", "+0023.5"},
+        {"+00", "+00"},
+        {std::string("ab\0de", 5), "ab"},
+        {"x\ny", "x"},
+        {"\r+0023.5", ""},
+        {std::string(65, '9'), nullptr},  // all 65 bytes are the reply's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        ChannelState ch;
+        ch.RxBuffer.fill('7');  // an earlier reply's bytes
+        std::copy(c.read.begin(), c.read.end(), ch.RxBuffer.begin());
+        ch.BytesRead = static_cast<std::uint32_t>(c.read.size());
+        KeepOnlyThisReply(ch);
+        const std::string text = c.text ? c.text : c.read;
+        EXPECT_EQ(bufferText(ch.RxBuffer), text);
+        EXPECT_TRUE(std::all_of(ch.RxBuffer.begin() + static_cast<std::ptrdiff_t>(text.size()), ch.RxBuffer.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
+}
 
 TEST(ValueText, StopsAtTheFirstNulAndAtSevenCharacters)
 {

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace pom::test {
@@ -21,14 +22,15 @@ void FakeClock::advanceMs(double ms)
 
 FakeControls::FakeControls()
 {
-    // The design-time values that matter to the logic.
-    m_state[Ctl::Edit1].text = "0";
-    m_state[Ctl::Edit2].text = "0";
-    m_state[Ctl::Edit4].text = "25";
-    m_state[Ctl::Edit5].text = "22";
-    m_state[Ctl::Edit10].text = "100";
-    m_state[Ctl::OpenComm].text = "&Połącz";
-    m_state[Ctl::Form].text = "Pomiarownik";
+    // The design-time values that matter to the logic. Built as strings
+    // first: assigning the literals here made GCC's optimiser warn of
+    // overlapping copies in a Release build.
+    const std::pair<Ctl, std::string_view> texts[] = {
+        {Ctl::Edit1, "0"},           {Ctl::Edit2, "0"},      {Ctl::Edit4, "25"},
+        {Ctl::Edit5, "22"},          {Ctl::Edit10, "100"},   {Ctl::OpenComm, "&Połącz"},
+        {Ctl::Form, "Pomiarownik"}};
+    for (const auto& [control, text] : texts)
+        m_state[control].text = std::string(text);
     m_state[Ctl::Label6].visible = false;
 }
 

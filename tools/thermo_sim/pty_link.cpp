@@ -81,7 +81,9 @@ void placeLink(const std::string& link, const std::string& target)
         throw std::runtime_error(link + " exists and is not a link");
     // Made under another name and renamed, so the link is never missing or
     // half made while a recorder looks.
-    const fs::path temporary = path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()));
+    std::string name(".");
+    name.append(path.filename().string()).append(".").append(std::to_string(::getpid()));
+    const fs::path temporary = path.parent_path() / name;
     fs::remove(temporary);
     fs::create_symlink(target, temporary);
     fs::rename(temporary, path);

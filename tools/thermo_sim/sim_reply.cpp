@@ -57,7 +57,9 @@ std::string formatReading(Model model, double value)
         std::snprintf(text, sizeof text, "%c%05ld\r", sign, magnitude);
     else
         std::snprintf(text, sizeof text, "%c%04ld.%ld\r", sign, magnitude / 10, magnitude % 10);
-    return model == Model::P410 ? "1" + std::string(text) : std::string(text);
+    // Appended rather than "1" + a temporary, which GCC's optimiser mistakes
+    // for overlapping copies.
+    return model == Model::P410 ? std::string("1").append(text) : std::string(text);
 }
 
 std::optional<std::string> replyFor(Mode mode, Model model, double value)
