@@ -33,19 +33,33 @@ RecordingSession::~RecordingSession()
     m_thread.join();
 }
 
+std::function<void()> RecordingSession::onWorker(std::function<void()> call)
+{
+    if (!call || m_parts.worksOnAnyThread)
+        return call;
+    return [this, call = std::move(call)] { m_ui.call(call); };
+}
+
 CycleEnv& RecordingSession::env()
 {
     if (!m_env) {
+        SessionParts& p = m_parts;
         CycleHooks hooks{
-            [this] {
-                if (m_parts.beep)
-                    m_ui.call(m_parts.beep);
-            },
+            onWorker(p.beep),
             [this](const std::string& message) { m_ui.call([this, &message] { holdLine(message); }); },
         };
-        SessionParts& p = m_parts;
+        if (p.logged) {
+            hooks.logged = [this](const std::string& line) {
+                if (m_parts.worksOnAnyThread)
+                    m_parts.logged(line);
+                else
+                    m_ui.call([this, &line] { m_parts.logged(line); });
+            };
+        }
+        Controls& controls = p.worksOnAnyThread ? p.controls : m_workerControls;
+        Chart& chart = p.worksOnAnyThread ? p.chart : m_workerChart;
         m_env = std::make_unique<CycleEnv>(CycleEnv{p.channel, p.port, p.log, p.samples, p.cycle,
-                                                    m_workerControls, m_workerChart, p.clock, p.formats,
+                                                    controls, chart, p.clock, p.formats,
                                                     *m_cycleGate, std::move(hooks), p.replyWaitMs});
     }
     return *m_env;
