@@ -19,6 +19,7 @@ namespace {
 
 const std::string Module = "pomiarownik-rec";
 const std::string FoundCaption = "&Mierz";
+constexpr int StopGiveUpMs = 9500;
 
 // A signal that ends the start before recording begins.
 struct StopRequested {
@@ -50,6 +51,9 @@ Recorder::Recorder(RecServices services, RecOptions options)
     SessionParts parts{m_state, m_s.port, m_state, m_state, m_state, m_panel, m_chart, m_s.clock, m_s.formats, {}};
     parts.logged = [this](const std::string& line) { logged(line); };
     parts.worksOnAnyThread = true;
+    // A hanging port call is given up a little before the window's 10 s, so
+    // that the whole stop, signal to exit, keeps within them.
+    parts.stopTimeoutMs = StopGiveUpMs;
     m_session = std::make_unique<RecordingSession>(std::move(parts), [this] { m_s.events.wake(); });
     m_session->onChange([this](SessionState state, const std::string& error) { sessionChanged(state, error); });
 }
@@ -193,7 +197,7 @@ int Recorder::stop(int signal)
     if (!m_session->stop()) {
         // As the window's close: the log is closed by now, the port call is
         // given up and the system releases the port with the process.
-        m_s.report.say("Wywołanie portu nie wróciło w 10 s; dziennik zamknięty, koniec");
+        m_s.report.say("Wywołanie portu nie wróciło; dziennik zamknięty, koniec bez czekania na port");
         std::fflush(nullptr);
         std::_Exit(StoppedBySignal);
     }

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -132,7 +133,11 @@ TEST_F(RecRecording, QuietPrintsNoReadings)
 TEST_F(RecRecording, AStopDuringAPortCallThatNeverReturnsEndsWithinTenSecondsWithTheLogWhole)
 {
     const std::string trigger = m_output.file("hang");
-    start({}, {"LD_PRELOAD=" POM_HANG_PORT, "POM_HANG_WHEN=" + trigger, "ASAN_OPTIONS=verify_asan_link_order=0"});
+    // An address-sanitized build wants its run-time first; this library goes first.
+    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        asan += std::string(":") + options;
+    start({}, {"LD_PRELOAD=" POM_HANG_PORT, "POM_HANG_WHEN=" + trigger, asan});
     ASSERT_TRUE(waitForLines(2)) << m_rec->err();
     writeBytes(trigger, "");
     // The next query's wait on the port hangs; give the worker time to reach it.
@@ -145,9 +150,10 @@ TEST_F(RecRecording, AStopDuringAPortCallThatNeverReturnsEndsWithinTenSecondsWit
     ASSERT_TRUE(status.has_value()) << "still running 11 s after SIGTERM; " << m_rec->err();
     EXPECT_EQ(*status, 0);
     EXPECT_GE(took.count(), 9000) << "ended before the port call was given up: it did not hang";
+    EXPECT_LT(took.count(), 10000);
     EXPECT_EQ(logged(), before);
     expectWholeLog();
-    EXPECT_TRUE(contains(m_rec->err(), "10 s")) << m_rec->err();
+    EXPECT_TRUE(contains(m_rec->err(), "Wywołanie portu nie wróciło")) << m_rec->err();
 }
 
 TEST_F(RecRecording, SighupIgnoresARefusedSettingsFileAndTakesAGoodOne)
