@@ -16,7 +16,10 @@ RecordingSession::RecordingSession(SessionParts parts, std::function<void()> wak
       m_ui(m_wake),
       m_gate([this] {
           m_ui.notify();
-          if (m_wake)
+          // Only a pause waits for the worker to leave its log section; every
+          // other change of the gate is made by the serving thread itself, so
+          // a recording cycle does not wake it for nothing.
+          if (m_wake && m_awaitingLogExit)
               m_wake();
       })
 {
@@ -98,6 +101,7 @@ void RecordingSession::pause()
 {
     if (m_state != SessionState::Measuring)
         return;
+    m_awaitingLogExit = true;
     m_gate.pause();
     // Once paused, the gate lets no one into the log section: if the worker
     // is not in it now, it is at a safe point already.
@@ -185,6 +189,7 @@ void RecordingSession::change(SessionState state, const std::string& error)
     if (state == m_state && error.empty())
         return;
     m_state = state;
+    m_awaitingLogExit = state == SessionState::Pausing;
     if (m_listener)
         m_listener(state, error);
 }

@@ -103,6 +103,7 @@ private:
     SessionParts m_parts;
     std::function<void()> m_wake;
     UiQueue m_ui;
+    std::atomic<bool> m_awaitingLogExit{false};  // a pause waits for the line to go down
     PauseGate m_gate;
     CrossingControls m_workerControls{m_ui, m_parts.controls};
     CrossingChart m_workerChart{m_ui, m_parts.chart};
