@@ -77,7 +77,7 @@ struct Parser {
             options.port = portNumber(value(name, inline_));
         } else if (name == "--quiet") {
             flag(options.quiet, name, inline_);
-        } else if (name == "--help" || name == "-h") {
+        } else if (name == "--help") {
             flag(options.help, name, inline_);
         } else if (name == "--version") {
             flag(options.version, name, inline_);

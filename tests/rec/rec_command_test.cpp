@@ -65,6 +65,7 @@ TEST_F(RecCommand, EachBadCommandLineIsOneLineNamingItWithStatusTwoAndCreatesNot
     const std::vector<Case> cases{
         {{"--verbose"}, "--verbose"},
         {{"-q"}, "-q"},
+        {{"-h"}, "-h"},
         {{"--port", "0x"}, "0x"},
         {{"--port", "300"}, "300"},
         {{"--port", "-1"}, "-1"},
