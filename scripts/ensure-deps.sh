@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64  # the Windows cross build and its tests under Wine
   clang libclang-rt-14-dev llvm
   dpkg-dev file lintian man-db  # the Debian package (CPack, dpkg-shlibdeps) and its checks
+  systemd procps passwd binutils  # the service: systemd-analyze verify, kill, a system user for its test, objdump
 )
 
 missing=()

@@ -121,15 +121,13 @@ void TForm1::CheckBox2Click()
 // interval keeps its values.
 void TForm1::Edit1Change()
 {
-    StoreIntervalPart(m_state, &CycleState::IntervalMinutesMs,
-                      IntervalFieldMs(m_controls->text(Ctl::Edit1), MinutesFactor));
+    IntervalFieldChanged(m_state, Ctl::Edit1, m_controls->text(Ctl::Edit1));
     m_runControl->intervalChanged();
 }
 
 void TForm1::Edit2Change()
 {
-    StoreIntervalPart(m_state, &CycleState::IntervalSecondsMs,
-                      IntervalFieldMs(m_controls->text(Ctl::Edit2), SecondsFactor));
+    IntervalFieldChanged(m_state, Ctl::Edit2, m_controls->text(Ctl::Edit2));
     m_runControl->intervalChanged();
 }
 

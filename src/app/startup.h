@@ -6,6 +6,7 @@
 #include <string>
 
 #include "form.h"
+#include "start_error.h"
 
 namespace pom {
 
@@ -26,11 +27,6 @@ struct StartupOptions {
 // written) is no obstacle: no recorder can write there either.
 int runApplication(const FormServices& services, const StartupOptions& options);
 
-// "Exception <kind> in module <module> at <location, 8 hex digits>." LF message.
-std::string applicationErrorText(const std::string& kind, const std::string& module,
-                                 std::uint32_t location, const std::string& message);
-// The error's kind as the report names it.
-std::string errorKind(const std::exception& error);
 // Where a function lies in the module that holds it: its address less the module's base.
 std::uint32_t codeLocation(StartupStep step);
 

@@ -44,8 +44,9 @@ void DiscoverDevice(DiscoveryEnv& env)
     bool found = false;
     std::int32_t n = 0;
     std::exception_ptr refusal;
-    for (std::int32_t k = 1; !found && k < DiscoveryAttempts + 1; ++k) {
-        n = k % 256;
+    const bool scan = env.onlyPort < 0;
+    for (std::int32_t k = 1; !found && k < (scan ? DiscoveryAttempts + 1 : 2); ++k) {
+        n = scan ? k % 256 : env.onlyPort;
         if (env.onAttempt)
             env.onAttempt(n);
         found = TryPort(env, n);

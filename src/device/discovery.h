@@ -26,9 +26,11 @@ struct DiscoveryEnv {
     const RegionalFormats& formats;
     std::function<void()> freezeTimeAxis;
     std::function<void(int portNumber)> onAttempt = {};  // optional progress
+    // A port number from 0 to 255 is the one port tried, once; -1 scans.
+    int onlyPort = -1;
 };
 
-// Runs the scan, tells the operator the outcome and, on success, sets the
+// Runs the scan (or tries onlyPort), tells the operator the outcome and, on success, sets the
 // caption "&Mierz", names the model and its port in the button's tip
 // ("KVT-4xx na COM7") and writes the log header into the default log.
 void DiscoverDevice(DiscoveryEnv& env);

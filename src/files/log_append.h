@@ -29,6 +29,8 @@ public:
     void retry(DateTime today, const RegionalFormats& formats);
 
     bool failed() const { return m_error.has_value(); }
+    // The line's bytes as last handed to write(), without CR LF.
+    const std::string& line() const { return m_line; }
     const std::string& error() const { return m_error->text; }
 
 private:

@@ -134,6 +134,17 @@ void Button1Click(SettingsState& s, Controls& controls)
     writeAndClose(s.SettingsFile, controls, false);
 }
 
+void WriteDesignSettings()
+{
+    TextFile file;
+    file.assign(SettingsFileDefaultName);
+    file.rewrite();
+    file.writeLn(SettingsHeader);
+    for (const char* line : {"25", "22", "0", "auto", "blank", "255", "100", "0", "0"})
+        file.writeLn(line);
+    file.close();
+}
+
 void LoadSettings(Controls& controls, std::int32_t& intervalWait)
 {
     TextFile file; // closed by its destructor when an error ends the load

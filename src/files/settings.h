@@ -29,4 +29,10 @@ void Button1Click(SettingsState& s, Controls& controls);
 // handlers' own included, propagate; the file is closed in every case.
 void LoadSettings(Controls& controls, std::int32_t& intervalWait);
 
+// A folder without "config.kvt" gets the design-time settings, the same ten
+// lines the desktop launcher writes: thresholds 25 and 22, alarm off, "auto",
+// "blank", red, a 100-minute window, interval 0 and 0. Raises the platform's
+// I/O error.
+void WriteDesignSettings();
+
 } // namespace pom

@@ -104,6 +104,8 @@ bool MeasurementCycle(CycleEnv& e)
     e.gate.leaveLogSection();
     if (!HoldUntilLogged(e, line))
         return false;
+    if (e.hooks.logged)
+        e.hooks.logged(line.line());
     RecomputeInterval(e);                                                   // 17
     // 18: the wait follows the interval fields while it runs.
     return e.gate.waitFollowing([&e] { return LoadInterval(e.cycle, &CycleState::IntervalWait); });

@@ -27,6 +27,9 @@ struct CycleHooks {
     // The log could not be opened, written or closed. The worker holds at its
     // next checkpoint (the caller pauses the gate) and writes the line on resume.
     std::function<void(const std::string& message)> logFailed;
+    // A measurement line is in the log, as written there (without CR LF).
+    // Called outside the log section, so a slow reader never holds a stop.
+    std::function<void(const std::string& line)> logged = {};
 };
 
 struct CycleEnv {

@@ -38,4 +38,12 @@ void StoreIntervalPart(CycleState& cycle, std::int32_t CycleState::*part, std::i
     std::atomic_ref<std::int32_t>(cycle.IntervalWait).store(wait);
 }
 
+void IntervalFieldChanged(CycleState& cycle, Ctl field, const std::string& text)
+{
+    if (field == Ctl::Edit1)
+        StoreIntervalPart(cycle, &CycleState::IntervalMinutesMs, IntervalFieldMs(text, MinutesFactor));
+    else if (field == Ctl::Edit2)
+        StoreIntervalPart(cycle, &CycleState::IntervalSecondsMs, IntervalFieldMs(text, SecondsFactor));
+}
+
 } // namespace pom

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controls.h"
+
 namespace pom {
 
 struct CycleState;
@@ -24,5 +26,10 @@ std::int32_t IntervalWaitFor(std::int32_t minutesMs, std::int32_t secondsMs);
 // both keep these three current, so every read and write of them is atomic.
 void StoreIntervalPart(CycleState& cycle, std::int32_t CycleState::*part, std::int32_t ms);
 std::int32_t LoadInterval(CycleState& cycle, std::int32_t CycleState::*field);
+
+// What a front end does when the minutes (Edit1) or seconds (Edit2) field
+// takes text: the part is stored, or ConvertError raised with the interval
+// left as it was. A settings file whose field raises here is refused.
+void IntervalFieldChanged(CycleState& cycle, Ctl field, const std::string& text);
 
 } // namespace pom

@@ -16,7 +16,10 @@ RecordingSession::RecordingSession(SessionParts parts, std::function<void()> wak
       m_ui(m_wake),
       m_gate([this] {
           m_ui.notify();
-          if (m_wake)
+          // Only a pause waits for the worker to leave its log section; every
+          // other change of the gate is made by the serving thread itself, so
+          // a recording cycle does not wake it for nothing.
+          if (m_wake && m_awaitingLogExit)
               m_wake();
       })
 {
@@ -33,19 +36,33 @@ RecordingSession::~RecordingSession()
     m_thread.join();
 }
 
+std::function<void()> RecordingSession::onWorker(std::function<void()> call)
+{
+    if (!call || m_parts.worksOnAnyThread)
+        return call;
+    return [this, call = std::move(call)] { m_ui.call(call); };
+}
+
 CycleEnv& RecordingSession::env()
 {
     if (!m_env) {
+        SessionParts& p = m_parts;
         CycleHooks hooks{
-            [this] {
-                if (m_parts.beep)
-                    m_ui.call(m_parts.beep);
-            },
+            onWorker(p.beep),
             [this](const std::string& message) { m_ui.call([this, &message] { holdLine(message); }); },
         };
-        SessionParts& p = m_parts;
+        if (p.logged) {
+            hooks.logged = [this](const std::string& line) {
+                if (m_parts.worksOnAnyThread)
+                    m_parts.logged(line);
+                else
+                    m_ui.call([this, &line] { m_parts.logged(line); });
+            };
+        }
+        Controls& controls = p.worksOnAnyThread ? p.controls : m_workerControls;
+        Chart& chart = p.worksOnAnyThread ? p.chart : m_workerChart;
         m_env = std::make_unique<CycleEnv>(CycleEnv{p.channel, p.port, p.log, p.samples, p.cycle,
-                                                    m_workerControls, m_workerChart, p.clock, p.formats,
+                                                    controls, chart, p.clock, p.formats,
                                                     *m_cycleGate, std::move(hooks), p.replyWaitMs});
     }
     return *m_env;
@@ -84,6 +101,7 @@ void RecordingSession::pause()
 {
     if (m_state != SessionState::Measuring)
         return;
+    m_awaitingLogExit = true;
     m_gate.pause();
     // Once paused, the gate lets no one into the log section: if the worker
     // is not in it now, it is at a safe point already.
@@ -171,6 +189,7 @@ void RecordingSession::change(SessionState state, const std::string& error)
     if (state == m_state && error.empty())
         return;
     m_state = state;
+    m_awaitingLogExit = state == SessionState::Pausing;
     if (m_listener)
         m_listener(state, error);
 }

@@ -41,6 +41,13 @@ struct SessionParts {
     int replyWaitMs = ReplyWaitMs;
     // How long stop() waits for a port call that does not return.
     int stopTimeoutMs = 10000;
+    // Each line once it is in the log; run where beep runs.
+    std::function<void(const std::string& line)> logged = {};
+    // Controls, chart, beep and logged that are safe on any thread are used
+    // by the worker directly: a front end without widgets is then not woken
+    // for every read of a setting. Only the session's own state changes
+    // still cross to the thread that serves it.
+    bool worksOnAnyThread = false;
 };
 
 class RecordingSession {
@@ -90,10 +97,13 @@ private:
     void holdLine(const std::string& message);
     void change(SessionState state, const std::string& error = {});
     CycleEnv& env();
+    // The call as the worker makes it: directly, or on the serving thread.
+    std::function<void()> onWorker(std::function<void()> call);
 
     SessionParts m_parts;
     std::function<void()> m_wake;
     UiQueue m_ui;
+    std::atomic<bool> m_awaitingLogExit{false};  // a pause waits for the line to go down
     PauseGate m_gate;
     CrossingControls m_workerControls{m_ui, m_parts.controls};
     CrossingChart m_workerChart{m_ui, m_parts.chart};
