@@ -19,6 +19,7 @@
 #include "chart_model.h"
 #include "fault_support.h"
 #include "folder_lock.h"
+#include "rec_process.h"
 #include "startup.h"
 #include "temp_dir.h"
 
@@ -102,6 +103,8 @@ void TestOneRecorder::aSecondWindowChangesNothingInTheFolderWhereOneRecords()
     QStringList namesBefore;
     int second = -1;
     int samplesAfter = 0;
+    TempDir recOutput, recData;
+    RecResult rec{-1, {}, {}};
 
     const int first = runProgram(services(clock), [&] {
         TForm1* form = shownWindow();
@@ -114,6 +117,9 @@ void TestOneRecorder::aSecondWindowChangesNothingInTheFolderWhereOneRecords()
         before = contents("zrx1.txt");
         namesBefore = folderNames();
         second = runApplication(FormServices{secondDialogs, secondPort, clock, Formats}, Program);
+        // The windowless recorder, too, keeps its hands off the folder.
+        const std::string here = QDir::currentPath().toStdString();
+        rec = runRec(RecLaunch{{"--dir", here}, here, recOutput.path(), {"XDG_DATA_HOME=" + recData.path()}});
         [[maybe_unused]] const bool recordedOn = QTest::qWaitFor([form] { return form->state().SampleCount >= 3; }, 8000);
         samplesAfter = form->state().SampleCount;
     });
@@ -124,6 +130,10 @@ void TestOneRecorder::aSecondWindowChangesNothingInTheFolderWhereOneRecords()
     QCOMPARE(secondDialogs.shown[0].kind, std::string("error"));
     QCOMPARE(secondDialogs.shown[0].text, std::string("Pomiarownik już pracuje w tym folderze."));
     QCOMPARE(secondPort.opens, 0);
+    QCOMPARE(rec.status, 2);
+    QCOMPARE(linesOf(rec.err).size(), std::size_t{1});
+    QVERIFY2(rec.err.find("Pomiarownik już pracuje w tym folderze.") != std::string::npos, rec.err.c_str());
+    QCOMPARE(rec.out, std::string());
     // Nothing kept, emptied or made: the first window's log only grew by its own lines.
     QCOMPARE(folderNames(), namesBefore);
     QVERIFY(namesBefore.contains(".pomiarownik.lock"));

@@ -295,7 +295,8 @@ void TestSafeguards::garbageAndSilenceNeverLookLikeAReading()
     QTRY_VERIFY(!note.isShown());
     press();
     QCOMPARE(m_form->chartModel().pointCount(), std::size_t{2});
-    QCOMPARE(contents("zrx1.txt").count('\n'), 5);  // header, empty line, three readings
+    // The pause settles once the third line is down, which may be just after the press.
+    QTRY_COMPARE(contents("zrx1.txt").count('\n'), 5);  // header, empty line, three readings
 }
 
 } // namespace pom::test
