@@ -117,7 +117,7 @@ void LogFollower::draw(const std::vector<ReplayedLine>& lines, Rule rule)
     for (const ReplayedLine& line : lines) {
         // Recording draws no made-up reading: a value that is not a number is
         // shown but not drawn.
-        if (line.hasPoint && (rule == Rule::Replay || ReadingNumber(line.valueText)))
+        if (line.hasPoint)
             points.push_back(line.point);
     }
     m_env.chart.addPoints(std::move(points));
@@ -131,7 +131,7 @@ void LogFollower::draw(const std::vector<ReplayedLine>& lines, Rule rule)
 void LogFollower::showReading(const ReplayedLine& line)
 {
     m_env.controls.setText(Ctl::Edit3, cp1250ToUtf8(line.valueText));
-    if (line.hasPoint && ReadingNumber(line.valueText))
+    if (line.hasPoint)
         EvaluateAlarm(m_env.controls, line.point.y, m_memory);
 }
 

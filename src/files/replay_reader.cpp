@@ -3,6 +3,7 @@
 #include "convert.h"
 #include "cp1250.h"
 #include "errors.h"
+#include "number_text.h"
 
 namespace pom {
 
@@ -68,8 +69,11 @@ std::optional<ReplayedLine> ReplayReader::measurement(std::string_view line, Sam
     const std::string_view sign = chars(line, p + SignOffset, 1);
     if (sign != "+")
         samples.Temperature = -samples.Temperature;
-    return ReplayedLine{{m_previousX, samples.Temperature}, !sign.empty(),
-                        std::string(chars(line, p + SignOffset, NumberLength + 1))};
+    std::string valueText(chars(line, p + SignOffset, NumberLength + 1));
+    // A value that is not a number as a whole (a short or garbled reply, logged
+    // as received) is read past but never drawn: it would be a made-up reading.
+    const bool drawn = !sign.empty() && FullReading(valueText).has_value();
+    return ReplayedLine{{m_previousX, samples.Temperature}, drawn, std::move(valueText)};
 }
 
 } // namespace pom

@@ -17,7 +17,7 @@ namespace pom {
 // A measurement line as the replay reads it.
 struct ReplayedLine {
     ChartPoint point;        // X: the time of day plus the midnights passed
-    bool hasPoint = false;   // the line reaches its sign, so the replay adds the point
+    bool hasPoint = false;   // the line reaches its sign and its value is a number: a point
     std::string valueText;   // the value field as it stands, code page 1250
 };
 

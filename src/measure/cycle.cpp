@@ -87,7 +87,7 @@ bool MeasurementCycle(CycleEnv& e)
     // A text that is not wholly a number, or a short reply that does not
     // fill the layout, is logged and shown as it came, but gives the chart
     // and the alarm no made-up value.
-    const std::optional<double> number = value.size() == ValueLength ? ReadingNumber(value) : std::nullopt;
+    const std::optional<double> number = FullReading(value);
     if (number)
         e.samples.Temperature = *number;
     ++e.samples.SampleCount;                                                // 10

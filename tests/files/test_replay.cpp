@@ -122,6 +122,10 @@ TEST(ReplayTest, DrawsEachLineOfTheLog)
          {{at(10, 0, 0), 1.0}, {at(10, 0, 2), 2.0}}, Dated, true, 2.0},
         {"a line without its value adds no point", Header + "1\t10:00:00\t+0001.0\r\n2\t10:00:02\r\n",
          {{at(10, 0, 0), 1.0}}, Dated, true, -0.0},
+        {"values that are no number (a short or garbled reply, logged as received) add no point",
+         Header + "1\t10:00:00\t+0001.0\r\n2\t10:00:02\t+00\r\n3\t10:00:04\txx?!zz\r\n"
+             + "4\t10:00:06\t+0021.5x\r\n5\t10:00:08\t+00 1.5\r\n6\t10:00:10\t+0002.0\r\n",
+         {{at(10, 0, 0), 1.0}, {at(10, 0, 6), 21.5}, {at(10, 0, 10), 2.0}}, Dated, true, 2.0},
         {"lone LF line ends", Header + "1\t10:00:00\t+0001.0\n2\t10:00:02\t+0002.0\n",
          {{at(10, 0, 0), 1.0}, {at(10, 0, 2), 2.0}}, Dated, true, 2.0},
     };
@@ -225,7 +229,9 @@ TEST(ReplayTest, ReadsALogAsTheRecorderWritesIt)
     }
     r.open(r.path);
     r.expectReplayed();
-    r.expectPoints({{at(23, 59, 59), 23.5}, {1 + at(0, 0, 1), -1.0}, {1 + at(0, 0, 3), 23.0}});
+    // "+23", a short reply, is logged as it came but was never a reading:
+    // recording did not draw it, and neither does its replay.
+    r.expectPoints({{at(23, 59, 59), 23.5}, {1 + at(0, 0, 1), -1.0}});
     EXPECT_EQ(r.chart.title(), Dated);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "buffers.h"
 #include "convert.h"
 
 namespace pom {
@@ -49,6 +50,11 @@ std::optional<double> ReadingNumber(std::string_view valueText)
         return std::nullopt;
     const std::size_t last = valueText.find_last_not_of(Blanks);
     return wholeDecimal(std::string(valueText.substr(first, last + 1 - first)));
+}
+
+std::optional<double> FullReading(std::string_view valueText)
+{
+    return valueText.size() == ValueLength ? ReadingNumber(valueText) : std::nullopt;
 }
 
 std::optional<double> ThresholdNumber(const std::string& text)
