@@ -10,8 +10,10 @@ work=$(mktemp -d)
 trap 'kill $rec_pid $sim_pid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/data/pomiarownik/ports" "$work/dir"
 
-sleep $((seconds + 60)) | "$build/tools/thermo_sim/thermo-sim" --links-dir "$work/data/pomiarownik/ports" --port 7 \
-  >"$work/sim.out" 2>&1 &
+# --stay rather than a long sleep feeding its stdin: the sleep would outlive
+# the simulator and hold the final wait for a minute.
+"$build/tools/thermo_sim/thermo-sim" --links-dir "$work/data/pomiarownik/ports" --port 7 --stay \
+  </dev/null >"$work/sim.out" 2>&1 &
 sim_pid=$!
 for _ in $(seq 50); do grep -q ready "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
 XDG_DATA_HOME=$work/data "$build/src/rec/pomiarownik-rec" --dir "$work/dir" --port 7 --quiet 2>"$work/rec.err" &
