@@ -251,8 +251,14 @@ void Recorder::retryInACycle()
 // On the worker, once the line is in the log.
 void Recorder::logged(const std::string& line)
 {
-    if (!m_options.quiet)
-        Report::reading(line);
+    if (!m_options.quiet) {
+        const bool out = Report::reading(line);
+        if (out != m_stdoutTaking) {
+            m_stdoutTaking = out;
+            m_s.report.say(out ? "stdout znów odbiera wiersze pomiaru"
+                               : "stdout nie odbiera: wiersze pomiaru idą tylko do dziennika");
+        }
+    }
     if (m_logTrouble.exchange(false))
         m_s.report.say("Dziennik znów zapisywany");
 }

@@ -77,6 +77,7 @@ private:
     std::optional<std::int64_t> m_retryAtMs;  // steady clock
     std::string m_lastTrouble;
     std::atomic<bool> m_logTrouble{false};
+    bool m_stdoutTaking = true;  // the worker's own: only logged() reads and writes it
 };
 
 } // namespace pom::rec

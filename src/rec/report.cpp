@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +35,14 @@ void Report::say(const std::string& text)
     writeAll(STDERR_FILENO, line + "\n");
 }
 
-void Report::reading(const std::string& logLine)
+bool Report::reading(const std::string& logLine)
 {
+    // A pipe that polls writable takes a line this short whole, without waiting.
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    if (::poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0)
+        return false;
     writeAll(STDOUT_FILENO, logLine + "\n");
+    return true;
 }
 
 } // namespace pom::rec

@@ -14,8 +14,11 @@ public:
     explicit Report(Clock& clock) : m_clock(clock) {}
     // "YYYY-MM-DD HH:MM:SS text" on stderr; line breaks in text become spaces.
     void say(const std::string& text);
-    // A measurement line and LF on stdout.
-    static void reading(const std::string& logLine);
+    // A measurement line and LF on stdout, when stdout takes it at once.
+    // False when it would have to wait (a reader that stopped reading, a
+    // full pipe): the line is left out there, never waited for, since the
+    // recording must go on; the log has it.
+    static bool reading(const std::string& logLine);
 
 private:
     Clock& m_clock;

@@ -62,7 +62,7 @@ RecProcess::RecProcess(const RecLaunch& launch, const std::string& program) : m_
         throw std::runtime_error("cannot make the output files in " + launch.outputDir);
     m_pid = ::fork();
     if (m_pid == 0)
-        becomeRec(launch, program, out, err);
+        becomeRec(launch, program, launch.stdoutFd >= 0 ? launch.stdoutFd : out, err);
     ::close(out);
     ::close(err);
     if (m_pid < 0)

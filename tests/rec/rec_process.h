@@ -23,6 +23,7 @@ struct RecLaunch {
     std::string outputDir;               // where out.txt and err.txt go
     std::vector<std::string> environment = {};  // NAME=value, added to the test's
     std::optional<RunAs> user = std::nullopt;
+    int stdoutFd = -1;                   // stdout goes here instead of out.txt when set
 };
 
 class RecProcess {

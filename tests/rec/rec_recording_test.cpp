@@ -2,8 +2,11 @@
 // signals end it or reload its settings, a thermometer that vanishes and a
 // log that is deleted while it records.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +122,29 @@ TEST_F(RecRecording, StdoutHasTheLogsLinesAndEitherStopSignalEndsWithStatusZero)
     for (const auto& entry : fs::directory_iterator(m_dir.path()))
         kept += entry.path().filename().string().starts_with("zrx1-") ? 1 : 0;
     EXPECT_EQ(kept, 1);
+}
+
+// A reader that stopped reading: stdout a pipe already full, so each write
+// to it would wait for ever. The recording goes on in the log regardless.
+TEST_F(RecRecording, AStdoutNobodyReadsNeverHoldsTheRecording)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string block(4096, 'x');
+    while (::write(pipeEnds[1], block.data(), block.size()) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    // The recorder's writes would now block, as on a pipe of its own.
+    ASSERT_EQ(::fcntl(pipeEnds[1], F_SETFL, 0), 0);
+    std::vector<std::string> args{"--dir", m_dir.path(), "--port", "7"};
+    m_rec = std::make_unique<RecProcess>(RecLaunch{args, m_output.path(), m_output.path(),
+                                                   {"XDG_DATA_HOME=" + m_data.path()}, std::nullopt, pipeEnds[1]});
+    ::close(pipeEnds[1]);
+    EXPECT_TRUE(waitForLines(4)) << m_rec->err();
+    EXPECT_TRUE(contains(m_rec->err(), "stdout nie odbiera")) << m_rec->err();
+    EXPECT_EQ(stopWith(SIGTERM), 0) << m_rec->err();
+    ::close(pipeEnds[0]);
+    expectWholeLog();
 }
 
 TEST_F(RecRecording, QuietPrintsNoReadings)
