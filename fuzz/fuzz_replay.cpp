@@ -1,10 +1,14 @@
 // A log file from arbitrary bytes, replayed onto the chart store as "Otwórz"
 // does, in a 24-hour and a 12-hour regional time format. A time text that
 // is not valid is the program's own report (pom::Error); anything else is a
-// fault. The store is then asked for what the chart view would draw.
+// fault. The store is then asked for what the chart view would draw. The
+// same bytes reaching the file in two writes, read on after each as a
+// followed log is, must draw what the one replay drew.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "chart_model.h"
 #include "errors.h"
@@ -43,7 +47,8 @@ void checkPoints(pom::ChartModel& chart, std::size_t lines)
     (void)chart.yRange(xMin, xMax);
 }
 
-void replay(const std::string& path, std::string_view bytes, const pom::RegionalFormats& formats)
+std::vector<pom::ChartPoint> replay(const std::string& path, std::string_view bytes,
+                                    const pom::RegionalFormats& formats)
 {
     pom::LogState log;
     pom::SampleState samples;
@@ -61,6 +66,41 @@ void replay(const std::string& path, std::string_view bytes, const pom::Regional
     Require(samples.SampleCount == 0, "SampleCount is 0 after the replay");
     Require(!controls.enabled(pom::Ctl::OpenComm), "OpenComm is disabled once the file opened");
     checkPoints(chart, lineCount(bytes));
+    return chart.points();
+}
+
+bool samePoints(const std::vector<pom::ChartPoint>& a, const std::vector<pom::ChartPoint>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const pom::ChartPoint& p, const pom::ChartPoint& q) { return p.x == q.x && p.y == q.y; });
+}
+
+// Split where the input's first byte says.
+void readOnInTwo(const std::string& path, std::string_view bytes, const pom::RegionalFormats& formats,
+                 const std::vector<pom::ChartPoint>& whole)
+{
+    const std::size_t split = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (bytes.size() + 1);
+    pom::fuzz::WriteBytes(path, bytes.substr(0, split));
+    pom::LogState log;
+    pom::SampleState samples;
+    pom::test::FakeControls controls;
+    pom::test::FakeDialogs dialogs;
+    pom::ChartModel chart;
+    dialogs.nextOpen = path;
+    std::vector<pom::ChartPoint> points;
+    try {
+        std::optional<pom::LogReplay> replay = pom::Otwrz1Click(log, samples, controls, chart, dialogs, formats);
+        points = chart.points();
+        pom::fuzz::WriteBytes(path, bytes);  // the same file, grown
+        Require(replay->readOn(samples, formats, [&points](const pom::ReplayedLine& line) {
+            if (line.hasPoint)
+                points.push_back(line.point);
+        }), "a file that grew is read on");
+    } catch (const pom::Error&) {
+        if (points.empty())
+            points = chart.points();
+    }
+    Require(samePoints(points, whole), "read on in two writes, the log draws what one replay draws");
 }
 
 } // namespace
@@ -71,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = pom::fuzz::PrivatePath("zapis.txt").string();
     const auto bytes = pom::fuzz::AsText(data, size);
     pom::fuzz::WriteBytes(path, bytes);
-    replay(path, bytes, Formats24);
-    replay(path, bytes, Formats12);
+    for (const pom::RegionalFormats* formats : {&Formats24, &Formats12}) {
+        const auto whole = replay(path, bytes, *formats);
+        readOnInTwo(path, bytes, *formats, whole);
+    }
     return 0;
 }

@@ -1,10 +1,13 @@
 // "Otwórz", "Zapisuj jako" and "Zapis ustawień" on the window.
 #include <QApplication>
 #include <QCursor>
+#include <functional>
+#include <utility>
 
 #include "errors.h"
 #include "form.h"
 #include "interval.h"
+#include "log_follow.h"
 #include "replay.h"
 #include "save_as.h"
 #include "settings.h"
@@ -14,10 +17,14 @@ namespace pom {
 namespace {
 
 // The window does not respond while a log is read: once a file has been
-// chosen the cursor says so, until this goes.
+// chosen the cursor says so, until this goes. A chosen file also ends the
+// following of the one before.
 class BusyOnceChosen final : public ForwardingDialogs {
 public:
-    explicit BusyOnceChosen(Dialogs& dialogs) : ForwardingDialogs(dialogs) {}
+    BusyOnceChosen(Dialogs& dialogs, std::function<void()> chosen)
+        : ForwardingDialogs(dialogs), m_chosen(std::move(chosen))
+    {
+    }
     ~BusyOnceChosen() override
     {
         if (m_busy)
@@ -29,6 +36,8 @@ public:
     std::optional<std::string> openFileName() override
     {
         auto chosen = ForwardingDialogs::openFileName();
+        if (chosen)
+            m_chosen();
         if (chosen && !m_busy) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_busy = true;
@@ -37,6 +46,7 @@ public:
     }
 
 private:
+    std::function<void()> m_chosen;
     bool m_busy = false;
 };
 
@@ -63,13 +73,32 @@ void requireReadableInterval(Controls& controls)
 
 void TForm1::Otwrz1Click()
 {
-    BusyOnceChosen dialogs(m_services.dialogs);
-    pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats);
+    BusyOnceChosen dialogs(m_services.dialogs, [this] { endFollowing(); });
+    auto replay = pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats);
+    // The file may still be written by another recorder: it is followed.
+    if (replay)
+        m_follower = std::make_unique<LogFollower>(
+            std::move(*replay), FollowEnv{m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.formats});
 }
 
 void TForm1::Zapisz1Click()
 {
     SaveLogAs(m_state, m_services.dialogs, *m_controls, m_services.clock, m_services.formats);
+    // The copy is the current log now: the file it was copied from is no longer followed.
+    if (m_follower && m_follower->name() != m_state.LogFileName)
+        endFollowing();
+}
+
+bool TForm1::following() const
+{
+    return m_follower && m_follower->following();
+}
+
+void TForm1::endFollowing()
+{
+    if (m_follower)
+        m_follower->end();
+    m_follower.reset();
 }
 
 void TForm1::Button1Click()

@@ -14,6 +14,7 @@
 #include "error_report.h"
 #include "form_controls.h"
 #include "keep_log.h"
+#include "log_follow.h"
 #include "log_file.h"
 #include "print.h"
 #include "run_control.h"
@@ -37,8 +38,10 @@ TForm1::TForm1(FormServices services, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    // The worker uses the controls and the chart: it stops before they go.
+    // The worker and the follower use the controls and the chart: they stop
+    // before those go.
     m_runControl.reset();
+    m_follower.reset();
     // The view refers to the model, which goes before the child widgets do.
     delete Chart1;
 }
@@ -70,6 +73,7 @@ void TForm1::connectHandlers()
 
 void TForm1::OpenCommClick()
 {
+    endFollowing();
     m_runControl->OpenCommClick();
 }
 
@@ -81,6 +85,7 @@ void TForm1::Zakocz1Click()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // No question: the worker is stopped and the program ends.
+    endFollowing();
     m_runControl->windowClosing();
     QMainWindow::closeEvent(event);
 }

@@ -26,6 +26,7 @@ namespace pom {
 
 class ChartView;
 class ColorBox;
+class LogFollower;
 class Printer;
 class RunControl;
 
@@ -109,6 +110,8 @@ public:
     void Otwrz1Click();      // file_commands.cpp
     void Zapisz1Click();
     void Button1Click();
+    // A replayed log is being followed as it grows.
+    bool following() const;
 
     // The current printer, which the print dialog sets up.
     Printer& printer();
@@ -124,6 +127,9 @@ protected:
 private:
     void FormCreate();
     void connectHandlers();
+    // A replayed log is followed until another replay, a recording or the
+    // window's close ends it (file_commands.cpp).
+    void endFollowing();
     void connectOptions();  // options.cpp
     // A handler the program can set off (options.cpp).
     void runOption(void (TForm1::*handler)());
@@ -137,6 +143,7 @@ private:
     ChartModel m_chartModel;
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<RunControl> m_runControl;  // after the controls: it goes first
+    std::unique_ptr<LogFollower> m_follower;   // likewise
     QLabel* m_unnamedLabel = nullptr;
     bool m_centred = false;
     std::unique_ptr<Printer> m_printer;

@@ -3,6 +3,7 @@
 // run-time descriptors over Win32 handles on Windows. Every failure raises
 // InOutError with the platform's code.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pom::fileio {
@@ -28,5 +29,16 @@ void syncFile(int fd);
 int closeFile(int fd);
 // Whether name is the very file open as fd (through any path or link).
 bool isSameFile(int fd, const std::string& name);
+
+// Which file is open as fd, and its length: another file put under the same
+// name has another volume or index.
+struct FileFacts {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::uint64_t size = 0;
+};
+FileFacts factsOf(int fd);
+// The next read starts offset bytes from the file's beginning.
+void seekTo(int fd, std::uint64_t offset);
 
 } // namespace pom::fileio

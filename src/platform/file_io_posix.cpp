@@ -110,4 +110,19 @@ bool isSameFile(int fd, const std::string& name)
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+FileFacts factsOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        raiseIoErrorFromErrno(errno);
+    return FileFacts{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size)};
+}
+
+void seekTo(int fd, std::uint64_t offset)
+{
+    if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        raiseIoErrorFromErrno(errno);
+}
+
 } // namespace pom::fileio

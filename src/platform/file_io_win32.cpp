@@ -68,8 +68,11 @@ DWORD disposition(OpenMode mode)
 HANDLE createHandle(const std::string& name, OpenMode mode)
 {
     const bool reading = mode == OpenMode::Read;
-    // A reader lets writers in, as flock does on POSIX; a writer lets only readers in.
-    const DWORD share = reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    // A reader lets writers in, as flock does on POSIX, and lets the file be
+    // renamed or deleted under it, so that a window reading a log another
+    // recorder writes never stops that recorder keeping it under its time.
+    // A writer lets only readers in.
+    const DWORD share = reading ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
     const HANDLE h = CreateFileW(widePath(name).c_str(), reading ? GENERIC_READ : GENERIC_WRITE, share,
                                  nullptr, disposition(mode),
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -168,6 +171,24 @@ bool isSameFile(int fd, const std::string& name)
         && open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
     CloseHandle(other);
     return same;
+}
+
+FileFacts factsOf(int fd)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(handleOf(fd), &info) == 0)
+        raiseLastError();
+    const auto wide = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return FileFacts{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+                     wide(info.nFileSizeHigh, info.nFileSizeLow)};
+}
+
+void seekTo(int fd, std::uint64_t offset)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (SetFilePointerEx(handleOf(fd), to, nullptr, FILE_BEGIN) == 0)
+        raiseLastError();
 }
 
 } // namespace pom::fileio

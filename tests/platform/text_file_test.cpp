@@ -473,6 +473,20 @@ TEST_F(TextFileTest, Win32AReaderLetsAnotherProgramWriteOn)
     reader.close();
 }
 
+// The recorder keeps its last log under its time by renaming it, and a
+// window may be reading that log at the moment.
+TEST_F(TextFileTest, Win32AReaderLetsItsFileBeRenamedAndDeleted)
+{
+    put(path("zrx1.txt"), "1\r\n");
+    TextFile reader;
+    reader.assign(path("zrx1.txt"));
+    reader.reset();
+    EXPECT_NE(MoveFileExW(fs::path(path("zrx1.txt")).c_str(), fs::path(path("kept.txt")).c_str(), 0), 0);
+    EXPECT_NE(DeleteFileW(fs::path(path("kept.txt")).c_str()), 0);
+    EXPECT_EQ(reader.readLn(8), "1");
+    reader.close();
+}
+
 TEST_F(TextFileTest, Win32Utf8NamesAreTheSystemsWideNames)
 {
     const std::string name = "zapis \xC5\x82\xC3\xB3\x64\xC5\xBA.txt"; // "zapis łódź.txt"

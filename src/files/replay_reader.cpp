@@ -1,0 +1,75 @@
+#include "replay_reader.h"
+
+#include "convert.h"
+#include "cp1250.h"
+#include "errors.h"
+
+namespace pom {
+
+namespace {
+
+constexpr std::size_t DateFrom = 30;   // the header's date: characters 30 to 39
+constexpr std::size_t DateLength = 10;
+constexpr std::size_t NoCountTab = 7;  // where the count's TAB is taken to be when there is none
+constexpr std::size_t TimeLength = 8;
+constexpr std::size_t SignOffset = 10;  // the sign is the 10th character after the TAB
+constexpr std::size_t NumberLength = 6;
+
+// Characters from..from+length-1 (1-based) of a line, fewer where it ends.
+std::string_view chars(std::string_view line, std::size_t from, std::size_t length)
+{
+    return from > line.size() ? std::string_view() : line.substr(from - 1, length);
+}
+
+// The first TAB from character 2 on, however long the count: the recorder
+// numbers its lines without a limit. Character 1 is never taken for it, so a
+// count has at least one character. None for a line without such a TAB.
+std::optional<std::size_t> countTab(std::string_view line)
+{
+    const std::size_t tab = line.find('\t', 1);
+    if (tab == std::string_view::npos)
+        return std::nullopt;
+    return tab + 1;
+}
+
+} // namespace
+
+std::optional<ReplayedLine> ReplayReader::take(std::string_view line, SampleState& samples,
+                                               const RegionalFormats& formats)
+{
+    if (m_linesTaken < 3)
+        ++m_linesTaken;
+    if (m_linesTaken == 1)
+        m_dateText = cp1250ToUtf8(chars(line, DateFrom, DateLength));
+    if (m_linesTaken < 3)
+        return std::nullopt;
+    return measurement(line, samples, formats);
+}
+
+std::optional<ReplayedLine> ReplayReader::measurement(std::string_view line, SampleState& samples,
+                                                      const RegionalFormats& formats)
+{
+    const std::optional<std::size_t> tab = countTab(line);
+    const std::size_t p = tab.value_or(NoCountTab);
+    const std::string timeText = cp1250ToUtf8(chars(line, p + 1, TimeLength));
+    // A line with nothing after its count to end it is no measurement line,
+    // whatever its characters happen to spell.
+    if (!tab)
+        throw ConvertError("'" + timeText + "' is not a valid time");
+    const double t = strToTime(timeText, formats);
+    // Strictly earlier than the line before: the clock went past midnight (or
+    // was set back). Not tested before the first line.
+    if (m_previousX > 0 && t + m_dayCount < m_previousX)
+        ++m_dayCount;
+    m_previousX = t + m_dayCount;
+    m_titled = true;
+    samples.Temperature = valDouble(std::string(chars(line, p + SignOffset + 1, NumberLength)),
+                                    samples.ConvertErrorPos);
+    const std::string_view sign = chars(line, p + SignOffset, 1);
+    if (sign != "+")
+        samples.Temperature = -samples.Temperature;
+    return ReplayedLine{{m_previousX, samples.Temperature}, !sign.empty(),
+                        std::string(chars(line, p + SignOffset, NumberLength + 1))};
+}
+
+} // namespace pom
