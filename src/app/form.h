@@ -29,6 +29,7 @@ class ColorBox;
 class LogFollower;
 class Printer;
 class RunControl;
+class WindowEvents;
 
 // What the window works with but does not own, so tests can stand in for it.
 struct FormServices {
@@ -142,6 +143,7 @@ private:
     RecorderState m_state;
     ChartModel m_chartModel;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<WindowEvents> m_events;    // before the run control, which tells it
     std::unique_ptr<RunControl> m_runControl;  // after the controls: it goes first
     std::unique_ptr<LogFollower> m_follower;   // likewise
     QLabel* m_unnamedLabel = nullptr;

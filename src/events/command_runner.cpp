@@ -8,6 +8,7 @@ namespace pom {
 
 namespace {
 constexpr auto PollEvery = std::chrono::milliseconds(100);
+constexpr auto FinishWithin = std::chrono::seconds(2);
 }
 
 CommandRunner::CommandRunner(std::string command, std::string folder, Failed failed, Steady steady,
@@ -21,6 +22,11 @@ CommandRunner::CommandRunner(std::string command, std::string folder, Failed fai
 
 CommandRunner::~CommandRunner()
 {
+    // The last events, a stop's among them, get a moment to start; what
+    // still runs then goes on in its own group.
+    const auto until = std::chrono::steady_clock::now() + FinishWithin;
+    while (m_thread.joinable() && !idle() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(PollEvery / 5);
     {
         std::lock_guard lock(m_mutex);
         m_ending = true;

@@ -1,10 +1,17 @@
 #include "event_hub.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "number_text.h"
 
 namespace pom {
+
+std::string modelOf(const std::string& portToolTip)
+{
+    const auto at = portToolTip.rfind(" na COM");
+    return at == std::string::npos ? std::string() : portToolTip.substr(0, at);
+}
 
 EventHub::EventHub(EventHubParts parts)
     : m_parts(std::move(parts)),
@@ -27,7 +34,12 @@ std::string EventHub::logPath() const
     return path.is_absolute() ? name : (std::filesystem::path(m_parts.folder) / path).string();
 }
 
-void EventHub::emit(const Event& event)
+std::string EventHub::field(Ctl control) const
+{
+    return m_parts.fields ? m_parts.fields->text(control) : std::string();
+}
+
+void EventHub::publish(const Event& event)
 {
     const std::string time = isoLocalTime(m_parts.wallNow());
     const std::string logName = m_parts.logName ? m_parts.logName() : std::string();
@@ -37,8 +49,8 @@ void EventHub::emit(const Event& event)
         m_runner->submit(CommandJob{eventName(event.kind),
                                     {{"POMIAROWNIK_EVENT", eventName(event.kind)},
                                      {"POMIAROWNIK_VALUE", event.value},
-                                     {"POMIAROWNIK_LOW", m_lowerText},
-                                     {"POMIAROWNIK_HIGH", m_upperText},
+                                     {"POMIAROWNIK_LOW", field(Ctl::Edit5)},
+                                     {"POMIAROWNIK_HIGH", field(Ctl::Edit4)},
                                      {"POMIAROWNIK_TIME", time},
                                      {"POMIAROWNIK_LOG", logPath()},
                                      {"POMIAROWNIK_MODEL", m_parts.model ? m_parts.model() : ""},
@@ -52,22 +64,20 @@ void EventHub::observed(const CycleObservation& seen)
 {
     std::lock_guard lock(m_mutex);
     if (const auto step = m_clock.observe(seen.readAt, seen.steadyMs))
-        emit({EventKind::ClockStep, stepText(*step)});
+        publish({EventKind::ClockStep, stepText(*step)});
     if (!seen.replied) {
         for (const Event& event : m_judge.noReply())
-            emit(event);
+            publish(event);
         return;
     }
     if (m_deviceLost) {
         m_deviceLost = false;
-        emit({EventKind::DeviceBack, seen.text});
+        publish({EventKind::DeviceBack, seen.text});
     }
-    m_upperText = seen.upperText;
-    m_lowerText = seen.lowerText;
     const Reading reading{seen.number, seen.text, seen.alarmOn, ThresholdNumber(seen.upperText),
                           ThresholdNumber(seen.lowerText)};
     for (const Event& event : m_judge.reading(reading))
-        emit(event);
+        publish(event);
 }
 
 // Start, pause, resume and stop as the operator or a signal asked; an error
@@ -80,33 +90,36 @@ void EventHub::stateChanged(SessionState state, const std::string& error)
     if (state == SessionState::Measuring && before == SessionState::Idle) {
         m_judge = EventJudge(m_parts.conf.judge);
         m_clock.reset();
-        emit({EventKind::Start, ""});
+        publish({EventKind::Start, ""});
     } else if (state == SessionState::Measuring && !m_deviceLost) {
-        emit({EventKind::Resume, ""});
+        publish({EventKind::Resume, ""});
     } else if (state == SessionState::Paused && !error.empty()) {
         if (!m_deviceLost)
-            emit({EventKind::DeviceLost, error});
+            publish({EventKind::DeviceLost, error});
         m_deviceLost = true;
     } else if ((state == SessionState::Pausing || state == SessionState::Paused)
                && before == SessionState::Measuring) {
-        emit({EventKind::Pause, ""});
+        publish({EventKind::Pause, ""});
     } else if (state == SessionState::Ended) {
-        emit({EventKind::Stop, ""});
+        publish({EventKind::Stop, ""});
     }
 }
 
 void EventHub::acknowledged()
 {
     std::lock_guard lock(m_mutex);
-    emit({EventKind::Acknowledged, ""});
+    publish({EventKind::Acknowledged, ""});
 }
 
 void EventHub::commandFailed(const std::string& event, const std::string& what)
 {
     std::lock_guard lock(m_mutex);
-    if (m_parts.report)
-        m_parts.report("Polecenie dla zdarzenia " + event + ": " + what);
-    emit({EventKind::CommandFailed, event + ": " + what});
+    const std::string message = "Polecenie dla zdarzenia " + event + ": " + what;
+    if (m_parts.commandReport)
+        m_parts.commandReport(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
+    publish({EventKind::CommandFailed, event + ": " + what});
 }
 
 } // namespace pom

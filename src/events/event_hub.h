@@ -10,12 +10,16 @@
 #include <string>
 
 #include "command_runner.h"
+#include "controls.h"
 #include "event_conf.h"
 #include "event_judge.h"
 #include "event_record.h"
 #include "recording_session.h"
 
 namespace pom {
+
+// The model from the port button's tip, "model na COMn", as discovery writes it.
+std::string modelOf(const std::string& portToolTip);
 
 struct EventHubParts {
     EventConf conf;
@@ -25,8 +29,13 @@ struct EventHubParts {
     std::function<std::string()> logName;
     std::function<std::string()> model;
     std::function<std::string()> port;
-    // A fault to show: a failed command, an unwritable record.
+    // The threshold fields, read for each command as they are then; used
+    // only on the threads the hub is called on.
+    Controls* fields = nullptr;
+    // A fault to show, once: zdarzenia.txt cannot be written.
     std::function<void(const std::string& message)> report;
+    // A command that failed, each time; stderr when empty.
+    std::function<void(const std::string& message)> commandReport = {};
     std::function<std::chrono::system_clock::time_point()> wallNow = {};
     CommandRunner::Steady steady = {};
     bool commandsInBackground = true;
@@ -54,9 +63,10 @@ public:
     CommandRunner* runner() { return m_runner.get(); }
 
 private:
-    void emit(const Event& event);
+    void publish(const Event& event);
     void commandFailed(const std::string& event, const std::string& what);
     std::string logPath() const;
+    std::string field(Ctl control) const;
 
     EventHubParts m_parts;
     EventRecord m_record;
@@ -67,8 +77,6 @@ private:
     ClockStepWatch m_clock;
     SessionState m_state = SessionState::Idle;
     bool m_deviceLost = false;
-    std::string m_upperText;
-    std::string m_lowerText;
 };
 
 } // namespace pom

@@ -15,7 +15,7 @@ protected:
     EventHubParts parts(EventConf conf = {})
     {
         return {conf, dir.path(), [] { return std::string("zrx1.txt"); }, [] { return std::string("TM-1"); },
-                [] { return std::string("/dev/ttyUSB0"); }, [this](const std::string& m) { said.push_back(m); },
+                [] { return std::string("/dev/ttyUSB0"); }, nullptr, [this](const std::string& m) { said.push_back(m); }, {},
                 [] { return std::chrono::system_clock::from_time_t(1781272800); }};
     }
     CycleObservation reading(const std::string& text)
