@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -31,7 +32,8 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     applyAccessibility(*this);
     m_controls = std::make_unique<FormControls>(*this);
     m_events = std::make_unique<WindowEvents>(
-        m_state, *m_controls, [this] { return OpenComm->toolTip().toStdString(); }, m_services.dialogs);
+        m_state, *m_controls, [this] { return OpenComm->toolTip().toStdString(); }, m_services.dialogs, *Edit3,
+        *this);
     m_runControl = std::make_unique<RunControl>(RunControlEnv{
         m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.port, m_services.clock,
         m_services.formats, [] { QCoreApplication::exit(0); }, m_services.abandon, &m_events->observer()});

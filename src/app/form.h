@@ -56,6 +56,7 @@ public:
     RecorderState& state() { return m_state; }
     ChartModel& chartModel() { return m_chartModel; }
     Controls& controls() { return *m_controls; }
+    WindowEvents& events() { return *m_events; }
     Dialogs& dialogs() { return m_services.dialogs; }
     const FormServices& services() const { return m_services; }
     QLabel* unnamedLabel() const { return m_unnamedLabel; }

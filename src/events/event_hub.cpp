@@ -100,7 +100,7 @@ void EventHub::stateChanged(SessionState state, const std::string& error)
     } else if ((state == SessionState::Pausing || state == SessionState::Paused)
                && before == SessionState::Measuring) {
         publish({EventKind::Pause, ""});
-    } else if (state == SessionState::Ended) {
+    } else if (state == SessionState::Ended && before != SessionState::Idle) {
         publish({EventKind::Stop, ""});
     }
 }

@@ -82,6 +82,13 @@ TEST_F(EventHubTest, ARecordingFromStartToStop)
     EXPECT_TRUE(said.empty());
 }
 
+TEST_F(EventHubTest, ASessionNeverStartedRecordsNothing)
+{
+    EventHub hub(parts());
+    hub.stateChanged(SessionState::Ended, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("zdarzenia.txt")));
+}
+
 TEST_F(EventHubTest, ARecordThatCannotBeWrittenIsSaidOnceAndNothingStops)
 {
     auto p = parts();
