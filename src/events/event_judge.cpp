@@ -38,9 +38,9 @@ std::vector<Event> EventJudge::reading(const Reading& r)
         m_lower = r.lower;
     if (!r.alarmOn) {
         // Switched off during an excursion: it ends here, so every alarm has its end.
-        if (m_alarm != Alarm::None && r.number)
-            out.push_back({EventKind::AlarmEnd, r.text});
-        if (m_alarm != Alarm::None || r.number) {
+        if (r.number) {
+            if (m_alarm != Alarm::None)
+                out.push_back({EventKind::AlarmEnd, r.text});
             m_alarm = Alarm::None;
             m_highRun = m_lowRun = 0;
         }

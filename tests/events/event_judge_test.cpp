@@ -67,6 +67,8 @@ const Case Cases[] = {
     {"threshold lowered during an excursion keeps it", N3H02, "26 26 26 hi=20 24 26", "alarm-high@26"},
     {"alarm switched off during an excursion ends it", N3H02, "26 26 26 off 26 26 on 26 26",
      "alarm-high@26 alarm-end@26"},
+    {"switched off, it ends only at a reading that is a number", N3H02, "26 26 26 off x? 26",
+     "alarm-high@26 alarm-end@26"},
     {"alarm off: nothing", N3H02, "off 30 30 30 5 5 5", ""},
     {"readings that are no number neither start nor end", N1H0, "x? 26 x? x? 24 x?",
      "alarm-high@26 alarm-end@24"},
