@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "event_course.h"
 #include "window_events.h"
 
 namespace pom::test {
@@ -75,6 +76,7 @@ private slots:
     void nothingWhenNotifyIsNo();
     void noServiceIsNoError();
     void aBadLineIsShownOnceAndItsDefaultHolds();
+    void theSameRecordAndCommandsAsTheRecorder();
 
 private:
     void startService();
@@ -90,6 +92,7 @@ private:
     SystemClock m_clock;
     std::atomic<std::size_t> m_query{0};
     std::vector<std::string> m_replies;
+    QString m_lower = QStringLiteral("10");
     int m_played = 0;
 };
 
@@ -153,7 +156,7 @@ void TestNotifications::record(const QByteArray& conf, int readings, std::vector
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->CheckBox3->setChecked(true);
     m_form->Edit4->setText("25");
-    m_form->Edit5->setText("10");
+    m_form->Edit5->setText(m_lower);
     QTest::mouseClick(m_form->OpenComm, Qt::LeftButton);
     QTest::mouseClick(m_form->OpenComm, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_form->state().SampleCount >= readings, 20000);
@@ -272,6 +275,32 @@ void TestNotifications::aBadLineIsShownOnceAndItsDefaultHolds()
     QCOMPARE(m_form->events().conf().judge.readings, 5);
     QVERIFY(m_form->events().conf().sound);
     QVERIFY(!m_form->events().conf().notify);
+}
+
+// The replies pomiarownik-rec's test gets from the simulator, with its settings.
+void TestNotifications::theSameRecordAndCommandsAsTheRecorder()
+{
+    std::vector<std::string> replies{"+0020.0\r"};
+    for (const std::string& value : HoveringValues)
+        replies.push_back("+00" + value + "\r");
+    m_lower = QStringLiteral("22");
+    record(QByteArray::fromStdString(HoveringConf), static_cast<int>(HoveringValues.size()) + 1, replies);
+    m_form.reset();
+    QStringList expected;
+    for (const std::string& line : HoveringEvents)
+        expected.append(QString::fromStdString(line));
+    QStringList seen;
+    QFile file(QStringLiteral("zdarzenia.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        seen.append(line.section('\t', 1, 2));
+    QCOMPARE(seen, expected);
+    const auto ran = [] {
+        QFile commands(QStringLiteral("ran.txt"));
+        return commands.open(QIODevice::ReadOnly) ? QString::fromUtf8(commands.readAll()) : QString();
+    };
+    // The stop's command runs as the window goes.
+    QTRY_COMPARE(ran(), QString::fromStdString(HoveringRan));
 }
 
 } // namespace pom::test

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "event_course.h"
 #include "rec_process.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -35,13 +36,9 @@ std::vector<std::string> recorded(const std::string& path)
     return events;
 }
 
-// Each event with its value, the thresholds and the model, one line a command.
-const std::string Recording = "printf '%s|%s|%s|%s|%s\\n' \"$POMIAROWNIK_EVENT\" \"$POMIAROWNIK_VALUE\" "
-                              "\"$POMIAROWNIK_HIGH\" \"$POMIAROWNIK_LOW\" \"$POMIAROWNIK_MODEL\" >> ran.txt";
-
 class RecEvents : public ::testing::Test {
 protected:
-    void start(const std::vector<std::string>& course, const std::string& command = Recording)
+    void start(const std::vector<std::string>& course, const std::string& conf = HoveringConf)
     {
         const std::string links = m_data.path() + "/pomiarownik/ports";
         std::filesystem::create_directories(links);
@@ -49,8 +46,7 @@ protected:
         options.insert(options.end(), course.begin(), course.end());
         m_sim = std::make_unique<SimProcess>(POM_THERMO_SIM, links, options);
         writeBytes(m_dir.file("config.kvt"), Settings);
-        writeBytes(m_dir.file("pomiarownik.conf"),
-                   "# two in a row, back by 0,2\nreadings = 2\nhysteresis = 0,2\ncommand = " + command + "\n");
+        writeBytes(m_dir.file("pomiarownik.conf"), conf);
         m_rec = std::make_unique<RecProcess>(RecLaunch{{"--dir", m_dir.path(), "--port", "7", "--quiet"},
                                                        m_dir.path(), m_output.path(),
                                                        {"XDG_DATA_HOME=" + m_data.path()}});
@@ -70,16 +66,17 @@ protected:
 
 TEST_F(RecEvents, AValueHoveringAtTheThresholdIsOneAlarmAndOneEnd)
 {
-    start({"--values", "25.0,25.1,24.9,25.0,24.7,24.5,24.5,24.5"});
+    std::string values;
+    for (const std::string& value : HoveringValues)
+        values += value + ",";
+    start({"--values", values + "24.5,24.5"});
     ASSERT_TRUE(waitForEvent("alarm-end")) << m_rec->err();
     // Three more cycles at 24.5 judged, then stopped.
     ASSERT_TRUE(m_rec->waitFor([&] { return measurementLines(m_dir.file("zrx1.txt")).size() >= 8; }, 30s));
     m_rec->signal(SIGTERM);
     ASSERT_EQ(m_rec->waitExit(12s), 0) << m_rec->err();
-    EXPECT_EQ(recorded(m_dir.file("zdarzenia.txt")),
-              (std::vector<std::string>{"start\t", "alarm-high\t+0025.1", "alarm-end\t+0024.7", "stop\t"}));
-    EXPECT_EQ(ran(), "start||25|22|KVT-4xx\nalarm-high|+0025.1|25|22|KVT-4xx\nalarm-end|+0024.7|25|22|KVT-4xx\n"
-                     "stop||25|22|KVT-4xx\n");
+    EXPECT_EQ(recorded(m_dir.file("zdarzenia.txt")), HoveringEvents);
+    EXPECT_EQ(ran(), HoveringRan);
 }
 
 TEST_F(RecEvents, SilenceAndItsEndAreRecorded)
@@ -102,7 +99,7 @@ TEST_F(RecEvents, SilenceAndItsEndAreRecorded)
 
 TEST_F(RecEvents, AFailingCommandIsRecordedAndSaidAndRecordingGoesOn)
 {
-    start({"--constant", "23.5"}, "exit 4");
+    start({"--constant", "23.5"}, "command = exit 4\n");
     ASSERT_TRUE(waitForEvent("command-failed")) << m_rec->err();
     ASSERT_TRUE(m_rec->waitFor([&] { return measurementLines(m_dir.file("zrx1.txt")).size() >= 2; }, 30s));
     m_rec->signal(SIGTERM);
