@@ -91,7 +91,9 @@ void EventHub::stateChanged(SessionState state, const std::string& error)
         m_judge = EventJudge(m_parts.conf.judge);
         m_clock.reset();
         publish({EventKind::Start, ""});
-    } else if (state == SessionState::Measuring && !m_deviceLost) {
+    } else if (state == SessionState::Measuring && m_paused) {
+        // Only after a pause: a retry after a log or port error is none.
+        m_paused = false;
         publish({EventKind::Resume, ""});
     } else if (state == SessionState::Paused && !error.empty()) {
         if (!m_deviceLost)
@@ -99,6 +101,7 @@ void EventHub::stateChanged(SessionState state, const std::string& error)
         m_deviceLost = true;
     } else if ((state == SessionState::Pausing || state == SessionState::Paused)
                && before == SessionState::Measuring) {
+        m_paused = true;
         publish({EventKind::Pause, ""});
     } else if (state == SessionState::Ended && before != SessionState::Idle) {
         publish({EventKind::Stop, ""});

@@ -77,6 +77,7 @@ private:
     ClockStepWatch m_clock;
     SessionState m_state = SessionState::Idle;
     bool m_deviceLost = false;
+    bool m_paused = false;  // by the operator or a signal
 };
 
 } // namespace pom

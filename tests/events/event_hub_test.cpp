@@ -73,6 +73,9 @@ TEST_F(EventHubTest, ARecordingFromStartToStop)
     hub.stateChanged(SessionState::Measuring, "");
     hub.stateChanged(SessionState::Paused, "Port zniknął");
     hub.stateChanged(SessionState::Measuring, "");
+    // A log that cannot be written holds the line; retrying it is no resume.
+    hub.stateChanged(SessionState::HoldingLine, "Dysk pełny");
+    hub.stateChanged(SessionState::Measuring, "");
     hub.observed(reading("21"));
     hub.stateChanged(SessionState::Ended, "");
     EXPECT_EQ(recorded(),
