@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n  # Qt's own dialogs (open, save, print) in Polish
   qt6-svg-dev  # the chart saved as an SVG picture
   desktop-file-utils appstream dbus dbus-daemon at-spi2-core python3-pyatspi
+  python3-dbus python3-gi  # the recording notification service of the notification test
   g++-mingw-w64-x86-64-posix wine wine64  # the Windows cross build and its tests under Wine
   clang libclang-rt-14-dev llvm
   dpkg-dev file lintian man-db  # the Debian package (CPack, dpkg-shlibdeps) and its checks

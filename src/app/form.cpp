@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -20,6 +21,7 @@
 #include "print.h"
 #include "range_commands.h"
 #include "run_control.h"
+#include "window_events.h"
 
 namespace pom {
 
@@ -31,9 +33,12 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     createMenus();
     applyAccessibility(*this);
     m_controls = std::make_unique<FormControls>(*this);
+    m_events = std::make_unique<WindowEvents>(
+        m_state, *m_controls, [this] { return OpenComm->toolTip().toStdString(); }, m_services.dialogs, *Edit3,
+        *this);
     m_runControl = std::make_unique<RunControl>(RunControlEnv{
         m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.port, m_services.clock,
-        m_services.formats, [] { QCoreApplication::exit(0); }, m_services.abandon});
+        m_services.formats, [] { QCoreApplication::exit(0); }, m_services.abandon, &m_events->observer()});
     connectHandlers();
     runHandler(&TForm1::FormCreate);
 }
@@ -43,6 +48,7 @@ TForm1::~TForm1()
     // The worker and the follower use the controls and the chart: they stop
     // before those go.
     m_runControl.reset();
+    m_events.reset();
     m_follower.reset();
     // The view refers to the model, which goes before the child widgets do.
     delete Chart1;

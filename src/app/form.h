@@ -29,6 +29,7 @@ class ColorBox;
 class LogFollower;
 class Printer;
 class RunControl;
+class WindowEvents;
 
 // What the window works with but does not own, so tests can stand in for it.
 struct FormServices {
@@ -55,6 +56,7 @@ public:
     RecorderState& state() { return m_state; }
     ChartModel& chartModel() { return m_chartModel; }
     Controls& controls() { return *m_controls; }
+    WindowEvents& events() { return *m_events; }
     Dialogs& dialogs() { return m_services.dialogs; }
     const FormServices& services() const { return m_services; }
     QLabel* unnamedLabel() const { return m_unnamedLabel; }
@@ -142,6 +144,7 @@ private:
     RecorderState m_state;
     ChartModel m_chartModel;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<WindowEvents> m_events;    // before the run control, which tells it
     std::unique_ptr<RunControl> m_runControl;  // after the controls: it goes first
     std::unique_ptr<LogFollower> m_follower;   // likewise
     QLabel* m_unnamedLabel = nullptr;

@@ -35,9 +35,7 @@ namespace {
 
 RunControl::RunControl(RunControlEnv env)
     : m_env(std::move(env)),
-      m_session(SessionParts{m_env.state, m_env.port, m_env.state, m_env.state, m_env.state,
-                             m_env.controls, m_env.chart, m_env.clock, m_env.formats,
-                             [this] { m_env.dialogs.beep(); }},
+      m_session(sessionParts(),
                 [this] {
                     QMetaObject::invokeMethod(&m_context, [this] { m_session.serve(); },
                                               Qt::QueuedConnection);
@@ -46,6 +44,14 @@ RunControl::RunControl(RunControlEnv env)
     if (!m_env.abandon)
         m_env.abandon = &endProcessNow;
     m_session.onChange([this](SessionState state, const std::string& error) { sessionChanged(state, error); });
+}
+
+SessionParts RunControl::sessionParts()
+{
+    SessionParts parts{m_env.state, m_env.port, m_env.state, m_env.state, m_env.state, m_env.controls,
+                       m_env.chart, m_env.clock, m_env.formats, [this] { m_env.dialogs.beep(); }};
+    parts.observer = m_env.observer;
+    return parts;
 }
 
 RunControl::~RunControl()

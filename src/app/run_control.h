@@ -26,6 +26,8 @@ struct RunControlEnv {
     std::function<void()> quit;  // the application's end request
     // Ends the process at once, with code 0, when a port call is abandoned.
     std::function<void()> abandon;
+    // Hears every cycle and change of state: the events.
+    SessionObserver* observer = nullptr;
 };
 
 class RunControl {
@@ -43,6 +45,7 @@ public:
     SessionState sessionState() const { return m_session.state(); }
 
 private:
+    SessionParts sessionParts();
     void Connect();
     void StartMeasuring();
     void Pause();

@@ -21,6 +21,9 @@ void NoReply(CycleEnv& e)
         e.hooks.beep();
     e.channel.RxBuffer.fill(0);
     NoteNoReply(e.silence, e.chart, e.cycle.StartTime, e.formats);
+    if (e.hooks.observed)
+        e.hooks.observed(
+            CycleObservation{false, std::nullopt, {}, false, {}, {}, e.clock.now(), e.clock.steadyMs()});
 }
 
 // Step 17: a field that does not convert keeps its last value.
@@ -47,6 +50,20 @@ void Tolerate(F&& step)
         step();
     } catch (const Error&) {
     }
+}
+
+// The alarm fields are read after the reading's own alarm step, as it saw them.
+void Observe(CycleEnv& e, std::optional<double> number, const std::string& text, DateTime readAt)
+{
+    if (!e.hooks.observed)
+        return;
+    CycleObservation seen{true, number, text, false, {}, {}, readAt, e.clock.steadyMs()};
+    Tolerate([&] {
+        seen.alarmOn = e.controls.checked(Ctl::CheckBox3);
+        seen.upperText = e.controls.text(Ctl::Edit4);
+        seen.lowerText = e.controls.text(Ctl::Edit5);
+    });
+    e.hooks.observed(seen);
 }
 
 // After a log failure: report, hold like a pause, and on resume write the
@@ -106,6 +123,7 @@ bool MeasurementCycle(CycleEnv& e)
         return false;
     if (e.hooks.logged)
         e.hooks.logged(line.line());
+    Observe(e, number, cp1250ToUtf8(value), readAt);
     RecomputeInterval(e);                                                   // 17
     // 18: the wait follows the interval fields while it runs.
     return e.gate.waitFollowing([&e] { return LoadInterval(e.cycle, &CycleState::IntervalWait); });

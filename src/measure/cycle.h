@@ -1,7 +1,9 @@
 #pragma once
 // The measurement cycle: the worker's loop of query, reply wait, read,
 // log, display, plot, alarm and interval wait.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "channel.h"
@@ -21,6 +23,18 @@ namespace pom {
 
 constexpr int ReplyWaitMs = 1950;
 
+// What one cycle saw, for the events judged from it.
+struct CycleObservation {
+    bool replied = false;
+    std::optional<double> number;  // none when no reply or the text is no number
+    std::string text;              // the value as read, UTF-8
+    bool alarmOn = false;
+    std::string upperText;         // the threshold fields as they are
+    std::string lowerText;
+    DateTime readAt = 0.0;
+    std::int64_t steadyMs = 0;
+};
+
 struct CycleHooks {
     // The no-reply signal.
     std::function<void()> beep;
@@ -30,6 +44,8 @@ struct CycleHooks {
     // A measurement line is in the log, as written there (without CR LF).
     // Called outside the log section, so a slow reader never holds a stop.
     std::function<void(const std::string& line)> logged = {};
+    // After each cycle's reply, or its lack; outside the log section.
+    std::function<void(const CycleObservation& seen)> observed = {};
 };
 
 struct CycleEnv {

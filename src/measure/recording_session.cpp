@@ -51,14 +51,10 @@ CycleEnv& RecordingSession::env()
             onWorker(p.beep),
             [this](const std::string& message) { m_ui.call([this, &message] { holdLine(message); }); },
         };
-        if (p.logged) {
-            hooks.logged = [this](const std::string& line) {
-                if (m_parts.worksOnAnyThread)
-                    m_parts.logged(line);
-                else
-                    m_ui.call([this, &line] { m_parts.logged(line); });
-            };
-        }
+        hooks.logged = onWorkerWith(p.logged);
+        if (p.observer)
+            hooks.observed = onWorkerWith<CycleObservation>(
+                [this](const CycleObservation& seen) { m_parts.observer->observed(seen); });
         Controls& controls = p.worksOnAnyThread ? p.controls : m_workerControls;
         Chart& chart = p.worksOnAnyThread ? p.chart : m_workerChart;
         m_env = std::make_unique<CycleEnv>(CycleEnv{p.channel, p.port, p.log, p.samples, p.cycle,
@@ -190,6 +186,8 @@ void RecordingSession::change(SessionState state, const std::string& error)
         return;
     m_state = state;
     m_awaitingLogExit = state == SessionState::Pausing;
+    if (m_parts.observer)
+        m_parts.observer->stateChanged(state, error);
     if (m_listener)
         m_listener(state, error);
 }

@@ -26,6 +26,17 @@ enum class SessionState {
     Ended,
 };
 
+// What hears each cycle and each change of state: the events both front
+// ends judge and record the same way.
+class SessionObserver {
+public:
+    virtual ~SessionObserver() = default;
+    // Where beep runs.
+    virtual void observed(const CycleObservation& seen) = 0;
+    // On the thread that drives the session.
+    virtual void stateChanged(SessionState state, const std::string& error) = 0;
+};
+
 // What a session records with; all of it must outlive the session.
 struct SessionParts {
     ChannelState& channel;
@@ -48,6 +59,7 @@ struct SessionParts {
     // for every read of a setting. Only the session's own state changes
     // still cross to the thread that serves it.
     bool worksOnAnyThread = false;
+    SessionObserver* observer = nullptr;
 };
 
 class RecordingSession {
@@ -99,6 +111,13 @@ private:
     CycleEnv& env();
     // The call as the worker makes it: directly, or on the serving thread.
     std::function<void()> onWorker(std::function<void()> call);
+    template <typename Arg>
+    std::function<void(const Arg&)> onWorkerWith(std::function<void(const Arg&)> call)
+    {
+        if (!call || m_parts.worksOnAnyThread)
+            return call;
+        return [this, call = std::move(call)](const Arg& arg) { m_ui.call([&call, &arg] { call(arg); }); };
+    }
 
     SessionParts m_parts;
     std::function<void()> m_wake;

@@ -51,6 +51,8 @@ Recorder::Recorder(RecServices services, RecOptions options)
     SessionParts parts{m_state, m_s.port, m_state, m_state, m_state, m_panel, m_chart, m_s.clock, m_s.formats, {}};
     parts.logged = [this](const std::string& line) { logged(line); };
     parts.worksOnAnyThread = true;
+    m_events = makeEvents();
+    parts.observer = m_events.get();
     // A hanging port call is given up a little before the window's 10 s, so
     // that the whole stop, signal to exit, keeps within them.
     parts.stopTimeoutMs = StopGiveUpMs;
@@ -61,6 +63,7 @@ Recorder::Recorder(RecServices services, RecOptions options)
 Recorder::~Recorder()
 {
     m_session.reset();
+    m_events.reset();
     if (m_portOpen)
         m_s.port.closeHandle(m_state.PortHandle);
 }
@@ -239,6 +242,21 @@ void Recorder::sessionChanged(SessionState state, const std::string& error)
         m_s.report.say("Pomiar przerwany błędem: " + withFullStop(error) + " Wznowienie za cykl.");
         retryInACycle();
     }
+}
+
+// pomiarownik.conf beside config.kvt; a bad line is said and its default used.
+std::unique_ptr<EventHub> Recorder::makeEvents()
+{
+    const EventConfRead conf = readEventConf(EventConfName);
+    for (const std::string& problem : conf.problems)
+        m_s.report.say(problem);
+    std::error_code ec;
+    const auto folder = std::filesystem::current_path(ec);
+    return std::make_unique<EventHub>(EventHubParts{
+        conf.conf, folder.string(), [this] { return m_state.LogFileName; },
+        [this] { return modelOf(m_panel.toolTip(Ctl::OpenComm)); }, [this] { return m_state.PortName; },
+        &m_panel, [this](const std::string& message) { m_s.report.say(message); },
+        [this](const std::string& message) { m_s.report.say(message); }});
 }
 
 // The cycle's own length: the reply wait and the interval wait.

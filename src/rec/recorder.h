@@ -9,6 +9,7 @@
 
 #include "channel.h"
 #include "cycle_state.h"
+#include "event_hub.h"
 #include "events.h"
 #include "log_file.h"
 #include "options.h"
@@ -64,6 +65,7 @@ private:
     void logged(const std::string& line);
     void noteChanged(const std::string& note);
     void retryInACycle();
+    std::unique_ptr<EventHub> makeEvents();
 
     RecServices m_s;
     RecOptions m_options;
@@ -71,6 +73,7 @@ private:
     Panel m_panel;
     AxisChart m_chart;
     QuietDialogs m_dialogs;
+    std::unique_ptr<EventHub> m_events;  // before the session, which tells it
     std::unique_ptr<RecordingSession> m_session;
     bool m_reloadPending = false;
     bool m_portOpen = false;
