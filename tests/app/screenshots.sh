@@ -161,7 +161,10 @@ record() {
   key "$window" alt+m
   within 30 reading_is_red || fail "no red alarm"
   expect_share "${edit3[@]}" 'rgb(255,0,0)' -ge 50 "the reading field is red"
-  expect_share "${label6[@]}" 'rgb(255,0,0)' -ge 50 "ALARM shows"
+  # The label is drawn in the same cycle as the field, but may reach the
+  # screen a paint later on a busy machine.
+  within 5 eval '[ "$(share "${label6[@]}" "rgb(255,0,0)")" -ge 50 ]' \
+    || expect_share "${label6[@]}" 'rgb(255,0,0)' -ge 50 "ALARM shows"
   within 30 eval '[ "$(grep -c . "$dir/zrx1.txt")" -ge 4 ]' || fail "fewer than 3 readings logged"
   key "$window" alt+w
   cp "$dir/zrx1.txt" "$work/replay$scale.txt"
