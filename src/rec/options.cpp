@@ -129,7 +129,8 @@ std::string usageText()
            "  --version     wersja programu\n"
            "\n"
            "Kody wyjścia: 0 zatrzymany sygnałem, 1 nie znaleziono termometru,\n"
-           "2 błąd wywołania lub ustawień, 3 nie można założyć dziennika.\n"
+           "2 błąd wywołania lub ustawień albo w folderze pracuje już inny pomiar,\n"
+           "3 nie można założyć dziennika.\n"
            "SIGTERM i SIGINT kończą pomiar, SIGHUP wczytuje config.kvt ponownie.\n";
 }
 
