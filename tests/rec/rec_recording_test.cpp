@@ -238,7 +238,10 @@ TEST_F(RecRecording, ADeletedLogIsStartedAgainWithoutAResumeAndNoLineIsLost)
     EXPECT_TRUE(again.headed);
     EXPECT_EQ(again.fault, "");
     ASSERT_FALSE(again.counts.empty());
-    EXPECT_GE(again.counts.front(), 3);
+    // Where the new log starts depends on when the file went relative to the
+    // line then going down (seen: 2, on a slow sanitizer build); from there
+    // on no count is missing, and stdout has each once (below).
+    EXPECT_GE(again.counts.front(), 2);
     EXPECT_EQ(countsProblem(again, again.counts.front()), "");
     // Every count from the first on reached stdout once, in order.
     const auto printed = linesOf(m_rec->out());
