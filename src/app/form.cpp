@@ -63,7 +63,7 @@ void TForm1::connectHandlers()
 {
     connect(OpenComm, &QPushButton::clicked, this, [this] { runHandler(&TForm1::OpenCommClick); });
     connect(Zakocz1, &QAction::triggered, this, [this] { runHandler(&TForm1::Zakocz1Click); });
-    // --- The options, the other menu commands and "Zapis ustawień" ---
+    // The options, the other menu commands and "Zapis ustawień".
     connectOptions();
     const auto command = [this](QAction* item, void (TForm1::*handler)()) {
         connect(item, &QAction::triggered, this, [this, handler] { runHandler(handler); });
@@ -85,7 +85,6 @@ void TForm1::connectHandlers()
     connect(Chart1->interaction(), &ChartInteraction::exportCsvRequested, this, [this] {
         runReported(m_services.dialogs, [this] { ExportCsvCommand(m_services.dialogs, *Chart1); });
     });
-    // --- end of the options block ---
 }
 
 void TForm1::OpenCommClick()

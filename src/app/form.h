@@ -101,7 +101,7 @@ public:
     void OpenCommClick();
     void Zakocz1Click();
 
-    // --- The option handlers, the other menu commands and "Zapis ustawień" ---
+    // The option handlers, the other menu commands and "Zapis ustawień".
     void CheckBox1Click();   // options.cpp
     void ColorBox1Change();
     void CheckBox2Click();
@@ -120,7 +120,6 @@ public:
     // While set, an error of a handler that the program set off by changing a
     // control is kept here for that code to raise, rather than reported.
     void keepHandlerErrors(std::exception_ptr* into) { m_keptError = into; }
-    // --- end of the option handlers ---
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -84,7 +84,7 @@ protected:
     }
 };
 
-// --- Labels wider than their design box ---
+// Labels wider than their design box.
 // The design's labels were sized to their text by Arial's hinted widths;
 // Arial's metric twin drawn unhinted runs a pixel or two wider and would lose
 // the last letter. Centred, the excess falls into the side bearings.
@@ -93,7 +93,6 @@ void centreIfOverfull(QLabel* l)
     if (l->fontMetrics().horizontalAdvance(l->text()) > l->width())
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
-// --- end of the labels block ---
 
 } // namespace
 
