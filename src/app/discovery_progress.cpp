@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "chart_view.h"
-#include "form.h"
 
 namespace pom {
 
@@ -37,16 +35,6 @@ QString portAttemptText(int portNumber)
     return QStringLiteral("Sprawdzany port: COM%1").arg(portNumber);
 }
 
-QWidget* discoveryLabelPlace(Controls& controls)
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<TForm1*>(top);
-        if (form && form->isVisible() && &form->controls() == &controls)
-            return form->Chart1;
-    }
-    return nullptr;
-}
-
 DiscoveryProgress::DiscoveryProgress(Dialogs& dialogs, QWidget* over)
     : ForwardingDialogs(dialogs), m_over(over), m_busy(true)
 {
@@ -60,7 +48,8 @@ DiscoveryProgress::~DiscoveryProgress()
 
 void DiscoveryProgress::attempt(int portNumber)
 {
-    if (m_busy && m_over && m_over->parentWidget())
+    // A window not on screen has nothing to show it on.
+    if (m_busy && m_over && m_over->parentWidget() && m_over->isVisible())
         showLabel(portNumber);
 }
 

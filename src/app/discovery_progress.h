@@ -6,7 +6,6 @@
 // normal cursor, and at the latest when this object goes, whatever was thrown.
 #include <QPointer>
 
-#include "controls.h"
 #include "dialogs.h"
 
 class QLabel;
@@ -16,7 +15,8 @@ namespace pom {
 
 class DiscoveryProgress final : public ForwardingDialogs {
 public:
-    // over: the widget the label covers; nullptr shows the cursor alone.
+    // over: the widget the label covers (the chart); nullptr, or a widget
+    // not on screen, shows the cursor alone.
     DiscoveryProgress(Dialogs& dialogs, QWidget* over);
     ~DiscoveryProgress() override;
     DiscoveryProgress(const DiscoveryProgress&) = delete;
@@ -37,9 +37,5 @@ private:
 
 // The label's text for port n.
 QString portAttemptText(int portNumber);
-
-// The chart of the shown window whose controls these are; nullptr when the
-// controls are not a window's (tests) or the window is not on screen.
-QWidget* discoveryLabelPlace(Controls& controls);
 
 } // namespace pom

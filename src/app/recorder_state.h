@@ -1,8 +1,6 @@
 #pragma once
 // The one program-wide state record. Each library owns the slice it works
 // on; the record is their union, so every field is reached by its own name.
-#include <cstdint>
-
 #include "channel.h"
 #include "cycle_state.h"
 #include "log_file.h"
@@ -11,9 +9,6 @@
 
 namespace pom {
 
-struct RecorderState : ChannelState, LogState, SettingsState, SampleState, CycleState {
-    std::uintptr_t WorkerThread = 0;    // nonzero once the worker was started
-    std::uint32_t WorkerThreadId = 0;   // written, never consulted
-};
+struct RecorderState : ChannelState, LogState, SettingsState, SampleState, CycleState {};
 
 } // namespace pom

@@ -12,10 +12,10 @@
 namespace pom {
 
 namespace {
+// What a press acts on; the English ones are the design's synonyms.
 const std::string Connect1 = "&Połącz", Connect2 = "&Connect";
 const std::string Measure1 = "&Mierz", Measure2 = "&Measure";
 const std::string Hold1 = "&Wstrzymaj", Hold2 = "&Hold";
-const std::string ResumeCaption = "&Wznów";
 }
 
 namespace {
@@ -35,6 +35,7 @@ namespace {
 
 RunControl::RunControl(RunControlEnv env)
     : m_env(std::move(env)),
+      m_view(m_env.view ? m_env.view : &m_ownView),
       m_session(sessionParts(),
                 [this] {
                     QMetaObject::invokeMethod(&m_context, [this] { m_session.serve(); },
@@ -76,19 +77,21 @@ void RunControl::OpenCommClick()
 void RunControl::Connect()
 {
     // The scan holds the window: a busy cursor and the port being tried.
-    DiscoveryProgress progress(m_env.dialogs, discoveryLabelPlace(m_env.controls));
+    DiscoveryProgress progress(m_env.dialogs, m_env.discoveryOver);
+    RunView found = *m_view;
     DiscoveryEnv env{m_env.state, m_env.port, m_env.clock, progress, m_env.controls,
                      m_env.state, m_env.formats, [this] { FreezeTimeAxis(m_env.chart); },
                      [&progress](int portNumber) { progress.attempt(portNumber); }};
     // The port stays open from the moment a thermometer answered, even if the
     // header then fails.
+    env.onFound = [&found](const FoundDevice& device) { found.device = device; };
     try {
         DiscoverDevice(env);
     } catch (...) {
-        m_portOpen = m_env.controls.text(Ctl::OpenComm) == Measure1;
+        show(found);
         throw;
     }
-    m_portOpen = m_env.controls.text(Ctl::OpenComm) == Measure1;
+    show(found);
 }
 
 void RunControl::StartMeasuring()
@@ -102,31 +105,32 @@ void RunControl::StartMeasuring()
     }
     // Everything the worker reads first is in place before it starts.
     s.StartTime = m_env.clock.now();
-    m_env.controls.setText(Ctl::OpenComm, Hold1);
-    m_env.controls.setEnabled(Ctl::Plik1, false);
-    m_env.controls.setEnabled(Ctl::Otwrz1, false);
+    RunView measuring = *m_view;
+    measuring.session = SessionState::Measuring;
+    measuring.recorded = true;
+    show(measuring);
     m_env.chart.setTitle("Wykres z dnia " + formatDate(m_env.clock.now(), m_env.formats) + "  " +
                          m_env.controls.text(Ctl::Edit6));
     StartTimeWindow(m_env.chart, m_env.clock);
     m_session.start();
-    s.WorkerThread = 1;
 }
 
 // The caption answers at once; "Plik" waits until the worker has put its
 // line down, which the session reports.
 void RunControl::Pause()
 {
-    m_env.controls.setText(Ctl::OpenComm, ResumeCaption);
     m_session.pause();
-    if (m_session.state() != SessionState::Pausing)
-        m_env.controls.setEnabled(Ctl::Plik1, true);
+    RunView paused = *m_view;
+    paused.session = m_session.state() == SessionState::Pausing ? SessionState::Pausing : SessionState::Paused;
+    show(paused);
 }
 
 void RunControl::Resume()
 {
-    m_env.controls.setEnabled(Ctl::Plik1, false);
     m_session.resume();
-    m_env.controls.setText(Ctl::OpenComm, Hold1);
+    RunView measuring = *m_view;
+    measuring.session = SessionState::Measuring;
+    show(measuring);
 }
 
 void RunControl::Zakocz1Click()
@@ -137,9 +141,9 @@ void RunControl::Zakocz1Click()
         m_env.abandon();
         return;
     }
-    if (m_portOpen) {
+    if (m_view->device) {
         m_env.port.closeHandle(m_env.state.PortHandle);
-        m_portOpen = false;
+        m_view->device.reset();
     }
     m_env.quit();
 }
@@ -154,12 +158,19 @@ void RunControl::windowClosing()
 // and the operator sees why once the worker's call, if any, has returned.
 void RunControl::sessionChanged(SessionState state, const std::string& error)
 {
-    if (state != SessionState::Paused && state != SessionState::HoldingLine)
+    if (state == SessionState::Idle || state == SessionState::Ended)
         return;
-    m_env.controls.setEnabled(Ctl::Plik1, true);
-    m_env.controls.setText(Ctl::OpenComm, ResumeCaption);
+    RunView changed = *m_view;
+    changed.session = state;
+    show(changed);
     if (!error.empty())
         later([this, error] { m_env.dialogs.error(withFullStop(error)); });
+}
+
+void RunControl::show(RunView next)
+{
+    PresentRun(m_env.controls, next, *m_view);
+    *m_view = std::move(next);
 }
 
 void RunControl::later(std::function<void()> task)

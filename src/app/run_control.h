@@ -1,6 +1,7 @@
 #pragma once
 // The main button and Exit: connect, measure, pause, resume, each press
-// acting on the button's caption, and the worker that measures.
+// acting on the button's caption, and the worker that measures. It keeps the
+// run's view and draws it after every press and every change of the session.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -11,7 +12,10 @@
 #include "recorder_state.h"
 #include "recording_session.h"
 #include "regional.h"
+#include "run_view.h"
 #include "serial_port.h"
+
+class QWidget;
 
 namespace pom {
 
@@ -28,6 +32,10 @@ struct RunControlEnv {
     std::function<void()> abandon;
     // Hears every cycle and change of state: the events.
     SessionObserver* observer = nullptr;
+    // Where the port being tried is shown during discovery; may be null.
+    QWidget* discoveryOver = nullptr;
+    // The run as the window shows it; the run control is its only writer.
+    RunView* view = nullptr;
 };
 
 class RunControl {
@@ -43,6 +51,7 @@ public:
     void intervalChanged() { m_session.intervalChanged(); }
 
     SessionState sessionState() const { return m_session.state(); }
+    const RunView& view() const { return *m_view; }
 
 private:
     SessionParts sessionParts();
@@ -51,12 +60,14 @@ private:
     void Pause();
     void Resume();
     void sessionChanged(SessionState state, const std::string& error);
+    void show(RunView next);
     void later(std::function<void()> task);
 
     RunControlEnv m_env;
+    RunView m_ownView;  // when the window keeps none
+    RunView* m_view;
     QObject m_context;  // queued calls die with it
     RecordingSession m_session;
-    bool m_portOpen = false;
 };
 
 } // namespace pom

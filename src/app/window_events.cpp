@@ -27,7 +27,7 @@ void playAlarmSound()
         QApplication::beep();
 }
 
-WindowEvents::WindowEvents(RecorderState& state, Controls& controls, std::function<std::string()> portTip,
+WindowEvents::WindowEvents(RecorderState& state, Controls& controls, std::function<std::string()> model,
                            Dialogs& dialogs, QWidget& reading, QWidget& window)
     : m_controls(controls), m_reading(reading)
 {
@@ -38,7 +38,7 @@ WindowEvents::WindowEvents(RecorderState& state, Controls& controls, std::functi
     // Every hub call comes on the UI thread: the session crosses to it.
     m_hub = std::make_unique<EventHub>(EventHubParts{
         m_conf, folder.string(), [&state] { return state.LogFileName; },
-        [portTip] { return modelOf(portTip()); }, [&state] { return state.PortName; }, &controls,
+        std::move(model), [&state] { return state.PortName; }, &controls,
         [this, &dialogs](const std::string& message) {
             QMetaObject::invokeMethod(this, [&dialogs, message] { dialogs.error(message); }, Qt::QueuedConnection);
         }});

@@ -25,10 +25,9 @@ void playAlarmSound();
 
 class WindowEvents : public QObject {
 public:
-    // portTip: the port button's tip, which names the thermometer found.
-    // reading: the big digits, which a click acknowledges on; window: where
+    // model: the thermometer found, empty before. reading: the big digits, which a click acknowledges on; window: where
     // Escape does, through a shortcut of its own.
-    WindowEvents(RecorderState& state, Controls& controls, std::function<std::string()> portTip,
+    WindowEvents(RecorderState& state, Controls& controls, std::function<std::string()> model,
                  Dialogs& dialogs, QWidget& reading, QWidget& window);
     ~WindowEvents() override;
 

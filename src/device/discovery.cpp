@@ -39,7 +39,7 @@ bool TryPort(DiscoveryEnv& env, std::int32_t n)
 
 } // namespace
 
-void DiscoverDevice(DiscoveryEnv& env)
+std::optional<FoundDevice> DiscoverDevice(DiscoveryEnv& env)
 {
     bool found = false;
     std::int32_t n = 0;
@@ -52,12 +52,15 @@ void DiscoverDevice(DiscoveryEnv& env)
         found = TryPort(env, n);
     }
 
+    std::optional<FoundDevice> device;
     if (found) {
-        const std::string model = bufferText(env.channel.RxBuffer);
-        env.dialogs.message(model, "Znaleziono  :");
+        device = FoundDevice{bufferText(env.channel.RxBuffer), n};
+        if (env.onFound)
+            env.onFound(*device);
+        env.dialogs.message(device->model, "Znaleziono  :");
         env.controls.setText(Ctl::OpenComm, "&Mierz");
         // The box is gone once closed; the button keeps saying what is in use.
-        env.controls.setToolTip(Ctl::OpenComm, model + " na COM" + std::to_string(n));
+        env.controls.setToolTip(Ctl::OpenComm, device->name());
         // A header error ends discovery here: the axis stays as it was and the
         // buffers keep their bytes, as the operator's error report shows. A
         // log holding an earlier recording is no failure of this discovery:
@@ -77,6 +80,7 @@ void DiscoverDevice(DiscoveryEnv& env)
     env.channel.RxBuffer.fill(0);
     if (refusal)
         std::rethrow_exception(refusal);
+    return device;
 }
 
 } // namespace pom

@@ -7,12 +7,6 @@
 
 namespace pom {
 
-std::string modelOf(const std::string& portToolTip)
-{
-    const auto at = portToolTip.rfind(" na COM");
-    return at == std::string::npos ? std::string() : portToolTip.substr(0, at);
-}
-
 EventHub::EventHub(EventHubParts parts)
     : m_parts(std::move(parts)),
       m_record((std::filesystem::path(m_parts.folder) / EventRecordName).string(), m_parts.report),
@@ -95,7 +89,7 @@ void EventHub::stateChanged(SessionState state, const std::string& error)
         // Only after a pause: a retry after a log or port error is none.
         m_paused = false;
         publish({EventKind::Resume, ""});
-    } else if (state == SessionState::Paused && !error.empty()) {
+    } else if (state == SessionState::Failed) {
         if (!m_deviceLost)
             publish({EventKind::DeviceLost, error});
         m_deviceLost = true;

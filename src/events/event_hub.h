@@ -18,9 +18,6 @@
 
 namespace pom {
 
-// The model from the port button's tip, "model na COMn", as discovery writes it.
-std::string modelOf(const std::string& portToolTip);
-
 struct EventHubParts {
     EventConf conf;
     std::string folder;  // the working folder, in full

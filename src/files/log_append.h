@@ -1,6 +1,7 @@
 #pragma once
-// The program's writer of measurement lines, AppendLogLine in the cycle's
-// three steps. A failure does not throw: the line is kept, the file is cut
+// The program's writer of measurement lines, AppendLogLine split in three so
+// the cycle can open the log before it reads the reply and force the line to
+// disk after the display has it. A failure does not throw: the line is kept, the file is cut
 // back to where it stood so no half line stays behind, and retry() writes it
 // whole later.
 #include <cstdint>
@@ -20,9 +21,9 @@ public:
     LogAppend(const LogAppend&) = delete;
     LogAppend& operator=(const LogAppend&) = delete;
 
-    void open();                            // (a)
-    void write(const std::string& line);    // (b) the line's bytes, without CR LF
-    void close();                           // (c) forced to disk, then closed
+    void open();                            // for appending
+    void write(const std::string& line);    // the line's bytes, without CR LF
+    void close();                           // forced to disk, then closed
     // Open, write and close the held line in one go. A log that was reported
     // missing and still is starts again as discovery starts it, header dated
     // today, and the line goes in after it.

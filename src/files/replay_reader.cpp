@@ -64,8 +64,8 @@ std::optional<ReplayedLine> ReplayReader::measurement(std::string_view line, Sam
         ++m_dayCount;
     m_previousX = t + m_dayCount;
     m_titled = true;
-    samples.Temperature = valDouble(std::string(chars(line, p + SignOffset + 1, NumberLength)),
-                                    samples.ConvertErrorPos);
+    std::int32_t unreadAt = 0;  // a value that does not read is judged below, as a whole
+    samples.Temperature = valDouble(std::string(chars(line, p + SignOffset + 1, NumberLength)), unreadAt);
     const std::string_view sign = chars(line, p + SignOffset, 1);
     if (sign != "+")
         samples.Temperature = -samples.Temperature;

@@ -28,7 +28,7 @@ public:
 
     // One line, without its line end. The first is the header, whose date is
     // kept; the second is skipped; each further one is a measurement line,
-    // read into samples (Temperature, ConvertErrorPos) and returned. A time
+    // read into samples (Temperature) and returned. A time
     // that is not valid raises ConvertError.
     std::optional<ReplayedLine> take(std::string_view line, SampleState& samples,
                                      const RegionalFormats& formats);

@@ -7,7 +7,6 @@ namespace pom {
 struct SampleState {
     std::int32_t SampleCount = 0;
     double Temperature = 0.0;
-    std::int32_t ConvertErrorPos = 0;
 };
 
 } // namespace pom

@@ -26,7 +26,7 @@ void NoReply(CycleEnv& e)
             CycleObservation{false, std::nullopt, {}, false, {}, {}, e.clock.now(), e.clock.steadyMs()});
 }
 
-// Step 17: a field that does not convert keeps its last value.
+// An interval field that does not convert keeps its last value.
 void RecomputeInterval(CycleEnv& e)
 {
     try {
@@ -82,58 +82,61 @@ bool HoldUntilLogged(CycleEnv& e, LogAppend& line)
 
 } // namespace
 
+// One sample, in the order that matters: the log is opened before the reply
+// is touched, the count and time window move before the line is written, and
+// the line is down (closed and forced to disk) before anyone hears of it.
 bool MeasurementCycle(CycleEnv& e)
 {
     ChannelState& ch = e.channel;
-    copyText(ch.TxBuffer, QueryCommand);                                    // 1
-    const bool sent = SendCommand(ch, e.port) == 0;                         // 2
-    if (!e.gate.wait(e.replyWaitMs))                                        // 3
+    // Query, then give the thermometer its reply time; a stop or pause is
+    // heard during that wait.
+    copyText(ch.TxBuffer, QueryCommand);
+    const bool sent = SendCommand(ch, e.port) == 0;
+    if (!e.gate.wait(e.replyWaitMs))
         return false;
-    if (!sent || ReadAvailable(ch, e.port, ch.PortHandle, BufferSize) == 0) { // 4
-        NoReply(e);                                                         // 5
+    if (!sent || ReadAvailable(ch, e.port, ch.PortHandle, BufferSize) == 0) {
+        NoReply(e);
         return true;
     }
     if (!e.gate.enterLogSection())
         return false;
     LogAppend line(e.log);
-    line.open();                                                            // 6
+    line.open();
     KeepOnlyThisReply(ch);
-    NormaliseReply(ch);                                                     // 7
-    const std::string value = ValueText(ch.RxBuffer);                       // 8
-    valDouble(value, e.samples.ConvertErrorPos);                            // 9
+    NormaliseReply(ch);
+    const std::string value = ValueText(ch.RxBuffer);
     // A text that is not wholly a number, or a short reply that does not
     // fill the layout, is logged and shown as it came, but gives the chart
     // and the alarm no made-up value.
     const std::optional<double> number = FullReading(value);
     if (number)
         e.samples.Temperature = *number;
-    ++e.samples.SampleCount;                                                // 10
-    Tolerate([&] { UpdateTimeWindow(e.chart, e.controls, e.clock, e.cycle.StartTime, e.memory); }); // 11
+    ++e.samples.SampleCount;
+    Tolerate([&] { UpdateTimeWindow(e.chart, e.controls, e.clock, e.cycle.StartTime, e.memory); });
     const DateTime readAt = e.clock.now();
-    line.write(LogLineText(e.samples.SampleCount, readAt, ch.RxBuffer, e.formats)); // 12
-    e.controls.setText(Ctl::Edit3, cp1250ToUtf8(value));                    // 13
+    line.write(LogLineText(e.samples.SampleCount, readAt, ch.RxBuffer, e.formats));
+    e.controls.setText(Ctl::Edit3, cp1250ToUtf8(value));
     NoteReply(e.silence, e.controls, e.chart, readAt, e.formats);
     if (number) {
-        Tolerate([&] { PlotSample(e.chart, e.controls, e.clock, e.samples.Temperature); }); // 14
-        Tolerate([&] { EvaluateAlarm(e.controls, e.samples.Temperature, e.memory); });       // 15
+        Tolerate([&] { PlotSample(e.chart, e.controls, e.clock, e.samples.Temperature); });
+        Tolerate([&] { EvaluateAlarm(e.controls, e.samples.Temperature, e.memory); });
     }
-    line.close();                                                           // 16
+    line.close();
     e.gate.leaveLogSection();
     if (!HoldUntilLogged(e, line))
         return false;
     if (e.hooks.logged)
         e.hooks.logged(line.line());
     Observe(e, number, cp1250ToUtf8(value), readAt);
-    RecomputeInterval(e);                                                   // 17
-    // 18: the wait follows the interval fields while it runs.
+    // The wait takes the interval fields as they are now, and follows them
+    // while it runs.
+    RecomputeInterval(e);
     return e.gate.waitFollowing([&e] { return LoadInterval(e.cycle, &CycleState::IntervalWait); });
 }
 
 void MeasurementLoop(CycleEnv& e)
 {
-    while (e.cycle.RunFlag != 0) {
-        if (!e.gate.checkpoint() || !MeasurementCycle(e))
-            return;
+    while (e.gate.checkpoint() && MeasurementCycle(e)) {
     }
 }
 

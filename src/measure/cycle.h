@@ -65,10 +65,11 @@ struct CycleEnv {
     SilenceWatch silence{};
 };
 
-// Runs cycles while RunFlag is set and the gate lets it.
+// Runs cycles for as long as the gate lets it.
 void MeasurementLoop(CycleEnv& env);
 
-// One cycle, steps 1 to 18; false when the gate says the worker must end.
+// One cycle, from the query to the end of its interval wait; false when
+// the gate says the worker must end.
 bool MeasurementCycle(CycleEnv& env);
 
 } // namespace pom

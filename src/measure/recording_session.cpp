@@ -107,13 +107,13 @@ void RecordingSession::pause()
 void RecordingSession::resume()
 {
     if (m_state != SessionState::Pausing && m_state != SessionState::Paused
-        && m_state != SessionState::HoldingLine)
+        && m_state != SessionState::HoldingLine && m_state != SessionState::Failed)
         return;
-    if (m_thread.joinable()) {
-        m_gate.resume();
-    } else {
+    if (m_state == SessionState::Failed) {
         m_gate.restart();
         launch();
+    } else {
+        m_gate.resume();
     }
     change(SessionState::Measuring);
 }
@@ -163,7 +163,7 @@ void RecordingSession::settle()
             std::lock_guard lock(m_failureMutex);
             failure.swap(m_failure);
         }
-        change(SessionState::Paused, failure);
+        change(SessionState::Failed, failure);
         return;
     }
     if (m_state == SessionState::Pausing && !m_gate.inLogSection())

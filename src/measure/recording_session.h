@@ -21,8 +21,9 @@ enum class SessionState {
     Idle,         // not started yet
     Measuring,
     Pausing,      // asked to pause; the worker is still putting its line down
-    Paused,       // held at a safe point, or ended by an error: the log is closed
+    Paused,       // held at a safe point: the log is closed
     HoldingLine,  // held after the log failed; that line goes in first on resume
+    Failed,       // the worker ended by an error, the log closed; resume starts it anew
     Ended,
 };
 
@@ -87,8 +88,8 @@ public:
     // Measuring: Paused at once when the worker is outside its log section,
     // else Pausing until it has left it.
     void pause();
-    // Pausing, Paused, HoldingLine: measuring again; a worker that ended by
-    // an error is started anew and the counts go on.
+    // Pausing, Paused, HoldingLine, Failed: measuring again; after Failed
+    // the worker is started anew and the counts go on.
     void resume();
     // Any state: no query is sent and no line logged after it returns. The
     // line in hand is always finished; true once the worker has ended. false

@@ -18,7 +18,6 @@ namespace pom::rec {
 namespace {
 
 const std::string Module = "pomiarownik-rec";
-const std::string FoundCaption = "&Mierz";
 constexpr int StopGiveUpMs = 9500;
 
 // A signal that ends the start before recording begins.
@@ -64,7 +63,7 @@ Recorder::~Recorder()
 {
     m_session.reset();
     m_events.reset();
-    if (m_portOpen)
+    if (m_found)
         m_s.port.closeHandle(m_state.PortHandle);
 }
 
@@ -134,22 +133,20 @@ std::optional<int> Recorder::discover()
                              m_reloadPending = true;
                          }
                      },
-                     m_options.port};
+                     m_options.port, [this](const FoundDevice& device) { m_found = device; }};
     try {
         DiscoverDevice(env);
     } catch (const Error& error) {
         // Found, but the header did not go into the log.
-        m_portOpen = m_panel.text(Ctl::OpenComm) == FoundCaption;
         m_s.report.say("Nie można założyć dziennika " + DefaultLogName + ": " + withFullStop(error.what()));
         return LogNotStarted;
     }
-    m_portOpen = m_panel.text(Ctl::OpenComm) == FoundCaption;
-    if (!m_portOpen) {
+    if (!m_found) {
         m_s.report.say(m_options.port < 0 ? "Urządzenie nie odpowiada"
                                           : "Urządzenie nie odpowiada na COM" + std::to_string(m_options.port));
         return NoThermometer;
     }
-    m_s.report.say("Znaleziono " + m_panel.toolTip(Ctl::OpenComm));
+    m_s.report.say("Znaleziono " + m_found->name());
     return std::nullopt;
 }
 
@@ -157,7 +154,6 @@ std::optional<int> Recorder::discover()
 // window, then the worker.
 void Recorder::startMeasuring()
 {
-    m_state.RunFlag = -1;
     m_state.SampleCount = 0;
     m_state.StartTime = m_s.clock.now();
     m_chart.setTitle("Wykres z dnia " + formatDate(m_s.clock.now(), m_s.formats) + "  " + m_panel.text(Ctl::Edit6));
@@ -204,9 +200,9 @@ int Recorder::stop(int signal)
         std::fflush(nullptr);
         std::_Exit(StoppedBySignal);
     }
-    if (m_portOpen) {
+    if (m_found) {
         m_s.port.closeHandle(m_state.PortHandle);
-        m_portOpen = false;
+        m_found.reset();
     }
     m_s.report.say("Pomiar zakończony, wierszy w dzienniku: " + std::to_string(m_state.SampleCount));
     return StoppedBySignal;
@@ -238,7 +234,7 @@ void Recorder::sessionChanged(SessionState state, const std::string& error)
             m_s.report.say("Błąd dziennika: " + withFullStop(error) + " Wiersz czeka, próba co cykl.");
         m_lastTrouble = error;
         retryInACycle();
-    } else if (state == SessionState::Paused && !error.empty()) {
+    } else if (state == SessionState::Failed) {
         m_s.report.say("Pomiar przerwany błędem: " + withFullStop(error) + " Wznowienie za cykl.");
         retryInACycle();
     }
@@ -254,7 +250,7 @@ std::unique_ptr<EventHub> Recorder::makeEvents()
     const auto folder = std::filesystem::current_path(ec);
     return std::make_unique<EventHub>(EventHubParts{
         conf.conf, folder.string(), [this] { return m_state.LogFileName; },
-        [this] { return modelOf(m_panel.toolTip(Ctl::OpenComm)); }, [this] { return m_state.PortName; },
+        [this] { return m_found ? m_found->model : std::string(); }, [this] { return m_state.PortName; },
         &m_panel, [this](const std::string& message) { m_s.report.say(message); },
         [this](const std::string& message) { m_s.report.say(message); }});
 }

@@ -9,6 +9,7 @@
 
 #include "channel.h"
 #include "cycle_state.h"
+#include "discovery.h"
 #include "event_hub.h"
 #include "events.h"
 #include "log_file.h"
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<EventHub> m_events;  // before the session, which tells it
     std::unique_ptr<RecordingSession> m_session;
     bool m_reloadPending = false;
-    bool m_portOpen = false;
+    std::optional<FoundDevice> m_found;  // its port stays open until the end
     std::optional<std::int64_t> m_retryAtMs;  // steady clock
     std::string m_lastTrouble;
     std::atomic<bool> m_logTrouble{false};
