@@ -1,7 +1,7 @@
-// "O programie...": the program's name and version, then the maker.
+#include "about.h"
+
 #include <string>
 
-#include "form.h"
 #include "pom_version.h"
 
 namespace pom {
@@ -20,9 +20,9 @@ const std::string AboutText = "Pomiarownik\n"
 
 } // namespace
 
-void TForm1::Oprogramie1Click()
+void ShowAbout(Dialogs& dialogs)
 {
-    m_services.dialogs.message(AboutText, AboutTitle);
+    dialogs.message(AboutText, AboutTitle);
 }
 
 } // namespace pom

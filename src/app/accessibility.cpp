@@ -13,7 +13,7 @@
 #include "chart_interaction.h"
 #include "chart_view.h"
 #include "colour_box.h"
-#include "form.h"
+#include "form_widgets.h"
 
 namespace pom {
 
@@ -72,7 +72,7 @@ void describe(const Accessible& a)
     a.widget->setAccessibleDescription(QString::fromUtf8(a.description));
 }
 
-void describeControls(TForm1& f)
+void describeControls(const FormWidgets& f)
 {
     const Accessible table[] = {
         {f.GroupBox1, nullptr, "Ostatni odczyt termometru w stopniach Celsjusza"},
@@ -111,7 +111,7 @@ void describeControls(TForm1& f)
 
 // On Linux Qt names a combo box after its current entry and takes its label
 // from a buddy. The colour box has no label on screen, so it gets a hidden one.
-void labelColourBox(TForm1& f)
+void labelColourBox(const FormWidgets& f)
 {
     auto* label = new QLabel(QString::fromUtf8(ColourBoxName), f.GroupBox3);
     label->setObjectName(QStringLiteral("ColorBox1Label"));
@@ -120,7 +120,7 @@ void labelColourBox(TForm1& f)
 }
 
 // Group by group from the left, and within a group row by row.
-void orderTabs(TForm1& f)
+void orderTabs(const FormWidgets& f)
 {
     QWidget* const order[] = {
         f.Edit3,
@@ -136,7 +136,7 @@ void orderTabs(TForm1& f)
 
 } // namespace
 
-void applyAccessibility(TForm1& form)
+void applyAccessibility(const FormWidgets& form)
 {
     // Before any name is set: setting one makes Qt build the chart's interface.
     static const bool chartFactory = (QAccessible::installFactory(chartAccessible), true);

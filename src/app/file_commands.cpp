@@ -1,4 +1,5 @@
-// "Otwórz", "Zapisuj jako" and "Zapis ustawień" on the window.
+#include "file_commands.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <functional>
@@ -6,7 +7,6 @@
 
 #include "errors.h"
 #include "chart_view.h"
-#include "form.h"
 #include "interval.h"
 #include "log_follow.h"
 #include "replay.h"
@@ -72,18 +72,23 @@ void requireReadableInterval(Controls& controls)
 
 } // namespace
 
-void TForm1::Otwrz1Click()
+FileCommands::FileCommands(FileCommandsEnv env) : m_env(env) {}
+
+FileCommands::~FileCommands() = default;
+
+void FileCommands::Otwrz1Click()
 {
-    BusyOnceChosen dialogs(m_services.dialogs, [this] { endFollowing(); });
+    BusyOnceChosen dialogs(m_env.dialogs, [this] { endFollowing(); });
     ReplayFound found;
     // The points read before an error stay on the chart, so they get their dates too.
     const auto dateTheReplay = [&] {
         if (found.chosen)
-            Chart1->setCalendar(replayCalendar(found.dateText, m_services.formats));
+            m_env.view.setCalendar(replayCalendar(found.dateText, m_env.formats));
     };
     std::optional<LogReplay> replay;
     try {
-        replay = pom::Otwrz1Click(m_state, m_state, *m_controls, m_chartModel, dialogs, m_services.formats, &found);
+        replay = pom::Otwrz1Click(m_env.state, m_env.state, m_env.controls, m_env.chart, dialogs, m_env.formats,
+                                  &found);
     } catch (...) {
         dateTheReplay();
         throw;
@@ -92,36 +97,36 @@ void TForm1::Otwrz1Click()
     // The file may still be written by another recorder: it is followed.
     if (replay)
         m_follower = std::make_unique<LogFollower>(
-            std::move(*replay), FollowEnv{m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.formats,
+            std::move(*replay), FollowEnv{m_env.state, m_env.controls, m_env.chart, m_env.dialogs, m_env.formats,
                                           [this](const std::string& dateText) {
-                                              Chart1->setCalendar(replayCalendar(dateText, m_services.formats));
+                                              m_env.view.setCalendar(replayCalendar(dateText, m_env.formats));
                                           }});
 }
 
-void TForm1::Zapisz1Click()
+void FileCommands::Zapisz1Click()
 {
-    SaveLogAs(m_state, m_services.dialogs, *m_controls, m_services.clock, m_services.formats);
+    SaveLogAs(m_env.state, m_env.dialogs, m_env.controls, m_env.clock, m_env.formats);
     // The copy is the current log now: the file it was copied from is no longer followed.
-    if (m_follower && m_follower->name() != m_state.LogFileName)
+    if (m_follower && m_follower->name() != m_env.state.LogFileName)
         endFollowing();
 }
 
-bool TForm1::following() const
+bool FileCommands::following() const
 {
     return m_follower && m_follower->following();
 }
 
-void TForm1::endFollowing()
+void FileCommands::endFollowing()
 {
     if (m_follower)
         m_follower->end();
     m_follower.reset();
 }
 
-void TForm1::Button1Click()
+void FileCommands::Button1Click()
 {
-    requireReadableInterval(*m_controls);
-    pom::Button1Click(m_state, *m_controls);
+    requireReadableInterval(m_env.controls);
+    pom::Button1Click(m_env.state, m_env.controls);
 }
 
 } // namespace pom

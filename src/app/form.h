@@ -1,5 +1,7 @@
 #pragma once
-// The main window: every control, every handler, and the program's state.
+// The main window: it builds its widgets and keeps them to itself, owns the
+// program's state and the controllers that act on it, and passes each
+// handler, by the design's name, to the controller whose work it is.
 #include <QMainWindow>
 #include <exception>
 #include <functional>
@@ -9,24 +11,17 @@
 #include "controls.h"
 #include "datetime.h"
 #include "dialogs.h"
+#include "form_widgets.h"
 #include "recorder_state.h"
 #include "regional.h"
+#include "run_view.h"
 #include "serial_port.h"
-
-class QAction;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
 
 namespace pom {
 
-class ChartView;
-class ColorBox;
-class LogFollower;
+class ChartCommands;
+class FileCommands;
+class OptionsControl;
 class Printer;
 class RunControl;
 class WindowEvents;
@@ -59,59 +54,29 @@ public:
     WindowEvents& events() { return *m_events; }
     Dialogs& dialogs() { return m_services.dialogs; }
     const FormServices& services() const { return m_services; }
-    QLabel* unnamedLabel() const { return m_unnamedLabel; }
+    QLabel* unnamedLabel() const { return m_w.unnamedLabel; }
+    // The run as the window shows it.
+    const RunView& run() const { return m_run; }
 
     // A handler ended by an error reports it and leaves done what it had done.
     void runHandler(void (TForm1::*handler)());
 
-    // The form's components, by their designer names.
-    QGroupBox* GroupBox1 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Edit10 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    ColorBox* ColorBox1 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label6 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QPushButton* OpenComm = nullptr;
-    QPushButton* Button1 = nullptr;
-    ChartView* Chart1 = nullptr;
-
-    QMenu* Plik1 = nullptr;
-    QAction* Otwrz1 = nullptr;
-    QAction* Zapisz1 = nullptr;
-    QAction* Drukuj1 = nullptr;
-    QAction* Zakocz1 = nullptr;
-    QMenu* Pomoc1 = nullptr;
-    QAction* Oprogramie1 = nullptr;
-
-    // Handlers of the main button and of "Zakończ".
+    // The main button and "Zakończ" (the run control).
     void OpenCommClick();
     void Zakocz1Click();
-
-    // The option handlers, the other menu commands and "Zapis ustawień".
-    void CheckBox1Click();   // options.cpp
+    // The options (the options control).
+    void CheckBox1Click();
     void ColorBox1Change();
     void CheckBox2Click();
     void Edit1Change();
     void Edit2Change();
-    void Drukuj1Click();     // print.cpp
-    void Oprogramie1Click(); // about.cpp
-    void Otwrz1Click();      // file_commands.cpp
+    // "Otwórz", "Zapisuj jako" and "Zapis ustawień" (the file commands).
+    void Otwrz1Click();
     void Zapisz1Click();
     void Button1Click();
+    // "Drukuj" (the chart commands) and "O programie...".
+    void Drukuj1Click();
+    void Oprogramie1Click();
     // A replayed log is being followed as it grows.
     bool following() const;
 
@@ -128,11 +93,8 @@ protected:
 private:
     void FormCreate();
     void connectHandlers();
-    // A replayed log is followed until another replay, a recording or the
-    // window's close ends it (file_commands.cpp).
-    void endFollowing();
-    void connectOptions();  // options.cpp
-    // A handler the program can set off (options.cpp).
+    void connectOptions();
+    // A handler the program can set off by changing a control.
     void runOption(void (TForm1::*handler)());
 
     // form_layout.cpp
@@ -142,13 +104,15 @@ private:
     FormServices m_services;
     RecorderState m_state;
     ChartModel m_chartModel;
+    FormWidgets m_w;
+    RunView m_run;
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<WindowEvents> m_events;    // before the run control, which tells it
     std::unique_ptr<RunControl> m_runControl;  // after the controls: it goes first
-    std::unique_ptr<LogFollower> m_follower;   // likewise
-    QLabel* m_unnamedLabel = nullptr;
+    std::unique_ptr<OptionsControl> m_options;
+    std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<ChartCommands> m_chartCommands;
     bool m_centred = false;
-    std::unique_ptr<Printer> m_printer;
     std::exception_ptr* m_keptError = nullptr;
 };
 

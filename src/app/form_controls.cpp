@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "colour_box.h"
-#include "form.h"
+#include "form_widgets.h"
 #include "qt_colour.h"
 
 namespace pom {
@@ -49,9 +49,9 @@ void setWidgetColours(QWidget& widget, Colour background, Colour font)
 
 QWidget* FormControls::widget(Ctl control) const
 {
-    TForm1& f = m_form;
+    const FormWidgets& f = m_widgets;
     switch (control) {
-    case Ctl::Form: return &f;
+    case Ctl::Form: return &m_window;
     case Ctl::Edit1: return f.Edit1;
     case Ctl::Edit2: return f.Edit2;
     case Ctl::Edit3: return f.Edit3;
@@ -76,9 +76,9 @@ QWidget* FormControls::widget(Ctl control) const
 std::string FormControls::text(Ctl control)
 {
     switch (control) {
-    case Ctl::Form: return m_form.windowTitle().toStdString();
-    case Ctl::Plik1: return m_form.Plik1->title().toStdString();
-    case Ctl::Otwrz1: return m_form.Otwrz1->text().toStdString();
+    case Ctl::Form: return m_window.windowTitle().toStdString();
+    case Ctl::Plik1: return m_widgets.Plik1->title().toStdString();
+    case Ctl::Otwrz1: return m_widgets.Otwrz1->text().toStdString();
     default: break;
     }
     QWidget* w = widget(control);
@@ -97,9 +97,9 @@ void FormControls::setText(Ctl control, const std::string& text)
 {
     const QString value = qs(text);
     switch (control) {
-    case Ctl::Form: m_form.setWindowTitle(value); return;
-    case Ctl::Plik1: m_form.Plik1->setTitle(value); return;
-    case Ctl::Otwrz1: m_form.Otwrz1->setText(value); return;
+    case Ctl::Form: m_window.setWindowTitle(value); return;
+    case Ctl::Plik1: m_widgets.Plik1->setTitle(value); return;
+    case Ctl::Otwrz1: m_widgets.Otwrz1->setText(value); return;
     default: break;
     }
     QWidget* w = widget(control);
@@ -131,8 +131,8 @@ void FormControls::setChecked(Ctl control, bool on)
 bool FormControls::enabled(Ctl control)
 {
     switch (control) {
-    case Ctl::Plik1: return m_form.Plik1->menuAction()->isEnabled();
-    case Ctl::Otwrz1: return m_form.Otwrz1->isEnabled();
+    case Ctl::Plik1: return m_widgets.Plik1->menuAction()->isEnabled();
+    case Ctl::Otwrz1: return m_widgets.Otwrz1->isEnabled();
     default: return widget(control)->isEnabled();
     }
 }
@@ -140,8 +140,8 @@ bool FormControls::enabled(Ctl control)
 void FormControls::setEnabled(Ctl control, bool on)
 {
     switch (control) {
-    case Ctl::Plik1: m_form.Plik1->menuAction()->setEnabled(on); return;
-    case Ctl::Otwrz1: m_form.Otwrz1->setEnabled(on); return;
+    case Ctl::Plik1: m_widgets.Plik1->menuAction()->setEnabled(on); return;
+    case Ctl::Otwrz1: m_widgets.Otwrz1->setEnabled(on); return;
     default: widget(control)->setEnabled(on); return;
     }
 }
@@ -149,9 +149,9 @@ void FormControls::setEnabled(Ctl control, bool on)
 bool FormControls::visible(Ctl control)
 {
     switch (control) {
-    case Ctl::Plik1: return m_form.Plik1->menuAction()->isVisible();
-    case Ctl::Otwrz1: return m_form.Otwrz1->isVisible();
-    case Ctl::Form: return m_form.isVisible();
+    case Ctl::Plik1: return m_widgets.Plik1->menuAction()->isVisible();
+    case Ctl::Otwrz1: return m_widgets.Otwrz1->isVisible();
+    case Ctl::Form: return m_window.isVisible();
     default: {
         // The control's own setting, also before the window is first shown.
         QWidget* w = widget(control);
@@ -163,8 +163,8 @@ bool FormControls::visible(Ctl control)
 void FormControls::setVisible(Ctl control, bool on)
 {
     switch (control) {
-    case Ctl::Plik1: m_form.Plik1->menuAction()->setVisible(on); return;
-    case Ctl::Otwrz1: m_form.Otwrz1->setVisible(on); return;
+    case Ctl::Plik1: m_widgets.Plik1->menuAction()->setVisible(on); return;
+    case Ctl::Otwrz1: m_widgets.Otwrz1->setVisible(on); return;
     default: widget(control)->setVisible(on); return;
     }
 }
@@ -179,12 +179,12 @@ void FormControls::setColours(Ctl control, Colour background, Colour font)
 
 Colour FormControls::selectedColour()
 {
-    return m_form.ColorBox1->selected();
+    return m_widgets.ColorBox1->selected();
 }
 
 void FormControls::setSelectedColour(Colour colour)
 {
-    m_form.ColorBox1->setSelected(colour);
+    m_widgets.ColorBox1->setSelected(colour);
 }
 
 void FormControls::setToolTip(Ctl control, const std::string& text)

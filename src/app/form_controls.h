@@ -8,14 +8,14 @@
 
 namespace pom {
 
-class TForm1;
+struct FormWidgets;
 
 // Background and font colour of a widget; system colours from its palette.
 void setWidgetColours(QWidget& widget, Colour background, Colour font);
 
 class FormControls final : public Controls {
 public:
-    explicit FormControls(TForm1& form) : m_form(form) {}
+    FormControls(QWidget& window, const FormWidgets& widgets) : m_window(window), m_widgets(widgets) {}
 
     std::string text(Ctl control) override;
     void setText(Ctl control, const std::string& text) override;
@@ -33,7 +33,8 @@ public:
 private:
     QWidget* widget(Ctl control) const;
 
-    TForm1& m_form;
+    QWidget& m_window;
+    const FormWidgets& m_widgets;
 };
 
 } // namespace pom

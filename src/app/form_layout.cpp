@@ -109,60 +109,60 @@ void TForm1::createControls()
     client->resize(ClientWidth, ClientHeight);
     setCentralWidget(client);
 
-    GroupBox1 = groupBox(client, "GroupBox1", "Temperatura [C]", {0, 0, 201, 97});
-    GroupBox1->setFont(arial(16, true));
-    Edit3 = edit(GroupBox1, "Edit3", "", {8, 24, 185, 59});
-    Edit3->setReadOnly(true);
-    Edit3->setFont(arial(43, true));
-    setWidgetColours(*Edit3, colours::Silver, colours::WindowText);
+    m_w.GroupBox1 = groupBox(client, "GroupBox1", "Temperatura [C]", {0, 0, 201, 97});
+    m_w.GroupBox1->setFont(arial(16, true));
+    m_w.Edit3 = edit(m_w.GroupBox1, "Edit3", "", {8, 24, 185, 59});
+    m_w.Edit3->setReadOnly(true);
+    m_w.Edit3->setFont(arial(43, true));
+    setWidgetColours(*m_w.Edit3, colours::Silver, colours::WindowText);
 
-    GroupBox3 = groupBox(client, "GroupBox3", "Wykres", {208, 0, 145, 97});
-    CheckBox2 = checkBox(GroupBox3, "CheckBox2", "Płynący", {8, 16, 65, 17});
-    Label3 = label(GroupBox3, "Label3", "Dlugosc (min)", {8, 32, 66, 14});
-    Label3->setEnabled(false);
-    Edit10 = edit(GroupBox3, "Edit10", "100", {96, 24, 41, 22});
-    Edit10->setEnabled(false);
-    CheckBox1 = checkBox(GroupBox3, "CheckBox1", "Kresl", {8, 48, 81, 17});
-    ColorBox1 = place(new ColorBox(GroupBox3), "ColorBox1", 104, 47, 33, 18);
-    ColorBox1->setFont(arial(9));
-    ColorBox1->setEnabled(false);
-    Edit6 = edit(GroupBox3, "Edit6", "", {2, 72, 140, 22});
+    m_w.GroupBox3 = groupBox(client, "GroupBox3", "Wykres", {208, 0, 145, 97});
+    m_w.CheckBox2 = checkBox(m_w.GroupBox3, "CheckBox2", "Płynący", {8, 16, 65, 17});
+    m_w.Label3 = label(m_w.GroupBox3, "Label3", "Dlugosc (min)", {8, 32, 66, 14});
+    m_w.Label3->setEnabled(false);
+    m_w.Edit10 = edit(m_w.GroupBox3, "Edit10", "100", {96, 24, 41, 22});
+    m_w.Edit10->setEnabled(false);
+    m_w.CheckBox1 = checkBox(m_w.GroupBox3, "CheckBox1", "Kresl", {8, 48, 81, 17});
+    m_w.ColorBox1 = place(new ColorBox(m_w.GroupBox3), "ColorBox1", 104, 47, 33, 18);
+    m_w.ColorBox1->setFont(arial(9));
+    m_w.ColorBox1->setEnabled(false);
+    m_w.Edit6 = edit(m_w.GroupBox3, "Edit6", "", {2, 72, 140, 22});
 
-    GroupBox2 = groupBox(client, "GroupBox2", "Alarm", {360, 0, 153, 41});
-    CheckBox3 = checkBox(GroupBox2, "CheckBox3", "Wł", {8, 16, 33, 17});
-    Edit5 = edit(GroupBox2, "Edit5", "22", {72, 16, 33, 22});
-    Edit4 = edit(GroupBox2, "Edit4", "25", {112, 16, 33, 22});
+    m_w.GroupBox2 = groupBox(client, "GroupBox2", "Alarm", {360, 0, 153, 41});
+    m_w.CheckBox3 = checkBox(m_w.GroupBox2, "CheckBox3", "Wł", {8, 16, 33, 17});
+    m_w.Edit5 = edit(m_w.GroupBox2, "Edit5", "22", {72, 16, 33, 22});
+    m_w.Edit4 = edit(m_w.GroupBox2, "Edit4", "25", {112, 16, 33, 22});
 
-    GroupBox4 = groupBox(client, "GroupBox4", "Pomiar co:", {360, 40, 81, 57});
-    Edit1 = edit(GroupBox4, "Edit1", "0", {8, 16, 25, 23});
-    Edit1->setFont(arial(12));
-    Label4 = label(GroupBox4, "Label4", "min", {8, 40, 16, 14});
-    Edit2 = edit(GroupBox4, "Edit2", "0", {48, 16, 25, 22});
-    Label2 = label(GroupBox4, "Label2", "sek", {48, 40, 17, 14});
+    m_w.GroupBox4 = groupBox(client, "GroupBox4", "Pomiar co:", {360, 40, 81, 57});
+    m_w.Edit1 = edit(m_w.GroupBox4, "Edit1", "0", {8, 16, 25, 23});
+    m_w.Edit1->setFont(arial(12));
+    m_w.Label4 = label(m_w.GroupBox4, "Label4", "min", {8, 40, 16, 14});
+    m_w.Edit2 = edit(m_w.GroupBox4, "Edit2", "0", {48, 16, 25, 22});
+    m_w.Label2 = label(m_w.GroupBox4, "Label2", "sek", {48, 40, 17, 14});
 
-    Label6 = label(client, "Label6", "ALARM", {448, 56, 68, 23});
-    Label6->setFont(arial(20, false, true));
-    setWidgetColours(*Label6, colours::Red, colours::WindowText);
-    Label6->hide();
+    m_w.Label6 = label(client, "Label6", "ALARM", {448, 56, 68, 23});
+    m_w.Label6->setFont(arial(20, false, true));
+    setWidgetColours(*m_w.Label6, colours::Red, colours::WindowText);
+    m_w.Label6->hide();
 
-    Panel2 = place(new QFrame(client), "Panel2", 520, 8, 105, 89);
-    Panel2->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    OpenComm = button(Panel2, "OpenComm", "&Połącz", {8, 8, 89, 41});
-    OpenComm->setFont(arial(13));
-    Button1 = button(Panel2, "Button1", "Zapis ustawień", {8, 56, 89, 25});
-    Button1->setFont(arial(11, false, true));
+    m_w.Panel2 = place(new QFrame(client), "Panel2", 520, 8, 105, 89);
+    m_w.Panel2->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_w.OpenComm = button(m_w.Panel2, "OpenComm", "&Połącz", {8, 8, 89, 41});
+    m_w.OpenComm->setFont(arial(13));
+    m_w.Button1 = button(m_w.Panel2, "Button1", "Zapis ustawień", {8, 56, 89, 25});
+    m_w.Button1->setFont(arial(11, false, true));
 
-    Chart1 = place(new ChartView(m_chartModel, client), "Chart1", 0, 104, 625, 361);
+    m_w.Chart1 = place(new ChartView(m_chartModel, client), "Chart1", 0, 104, 625, 361);
 
     // Unused by any operation, but part of the design: empty, bold.
-    m_unnamedLabel = new QLabel(client);
-    m_unnamedLabel->move(216, 0);
+    m_w.unnamedLabel = new QLabel(client);
+    m_w.unnamedLabel->move(216, 0);
     QFont bold = font();
     bold.setBold(true);
-    m_unnamedLabel->setFont(bold);
-    m_unnamedLabel->adjustSize();
+    m_w.unnamedLabel->setFont(bold);
+    m_w.unnamedLabel->adjustSize();
 
-    for (QLabel* l : {Label3, Label4, Label2, Label6})
+    for (QLabel* l : {m_w.Label3, m_w.Label4, m_w.Label2, m_w.Label6})
         centreIfOverfull(l);
 }
 
@@ -180,13 +180,13 @@ void TForm1::createMenus()
         return a;
     };
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    Plik1 = menu("Plik1", "Plik");
-    Otwrz1 = item(Plik1, "Otwrz1", "Otwórz");
-    Zapisz1 = item(Plik1, "Zapisz1", "Zapisuj jako");
-    Drukuj1 = item(Plik1, "Drukuj1", "Drukuj");
-    Zakocz1 = item(Plik1, "Zakocz1", "Zakończ");
-    Pomoc1 = menu("Pomoc1", "Pomoc");
-    Oprogramie1 = item(Pomoc1, "Oprogramie1", "O programie...");
+    m_w.Plik1 = menu("Plik1", "Plik");
+    m_w.Otwrz1 = item(m_w.Plik1, "Otwrz1", "Otwórz");
+    m_w.Zapisz1 = item(m_w.Plik1, "Zapisz1", "Zapisuj jako");
+    m_w.Drukuj1 = item(m_w.Plik1, "Drukuj1", "Drukuj");
+    m_w.Zakocz1 = item(m_w.Plik1, "Zakocz1", "Zakończ");
+    m_w.Pomoc1 = menu("Pomoc1", "Pomoc");
+    m_w.Oprogramie1 = item(m_w.Pomoc1, "Oprogramie1", "O programie...");
 }
 
 } // namespace pom

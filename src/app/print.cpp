@@ -7,7 +7,6 @@
 
 #include "chart_view.h"
 #include "errors.h"
-#include "form.h"
 
 namespace pom {
 
@@ -71,20 +70,6 @@ void PrintChart(QPrinter& printer, ChartView& view)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         printingFailed();
-}
-
-Printer& TForm1::printer()
-{
-    if (!m_printer)
-        m_printer = std::make_unique<Printer>();
-    return *m_printer;
-}
-
-void TForm1::Drukuj1Click()
-{
-    if (!m_services.dialogs.printDialog(printer()))
-        return;
-    PrintChart(printer(), *Chart1);
 }
 
 } // namespace pom

@@ -1,0 +1,49 @@
+#pragma once
+// "Otwórz", "Zapisuj jako" and "Zapis ustawień": the replay, which may
+// follow a log still being written, the log's copy and the settings file.
+#include <memory>
+
+#include "chart_model.h"
+#include "controls.h"
+#include "datetime.h"
+#include "dialogs.h"
+#include "recorder_state.h"
+#include "regional.h"
+
+namespace pom {
+
+class ChartView;
+class LogFollower;
+
+struct FileCommandsEnv {
+    RecorderState& state;
+    Controls& controls;
+    ChartModel& chart;
+    ChartView& view;  // dates its axis after the replay's header
+    Dialogs& dialogs;
+    Clock& clock;
+    const RegionalFormats& formats;
+};
+
+class FileCommands {
+public:
+    explicit FileCommands(FileCommandsEnv env);
+    ~FileCommands();
+    FileCommands(const FileCommands&) = delete;
+    FileCommands& operator=(const FileCommands&) = delete;
+
+    void Otwrz1Click();
+    void Zapisz1Click();
+    void Button1Click();
+
+    // A replayed log is being followed as it grows.
+    bool following() const;
+    // Another replay, a recording or the window's close ends the following.
+    void endFollowing();
+
+private:
+    FileCommandsEnv m_env;
+    std::unique_ptr<LogFollower> m_follower;
+};
+
+} // namespace pom
