@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "chart_interaction.h"
 #include "chart_model.h"
 #include "qt_colour.h"
+#include "time_axis.h"
 #include "time_ticks.h"
 #include "time_ticks_item.h"
 #include "value_ticks.h"
@@ -19,51 +19,13 @@ namespace pom {
 
 namespace {
 
-constexpr double MinuteInDays = 1.0 / 1440.0;
 constexpr double EmptyWidth = 5 * MinuteInDays; // a range of no width: a few minute ticks
 constexpr double NarrowestZoom = 10 * MinuteInDays / 60; // ten seconds
 constexpr double EmptyLow = 0.0;         // the left axis without visible points
 constexpr double EmptyHigh = 30.0;
 constexpr int SeriesWidth = 2;
-constexpr qint64 UnixEpochJulianDay = 2440588;
-constexpr qint64 MsInMinute = 60000;
-constexpr qint64 MsInHour = 60 * MsInMinute;
-constexpr qint64 MsInDay = 24 * MsInHour;
-constexpr DateTime FirstDay = -693593.0; // 0001-01-01
-constexpr DateTime LastDay = 2958465.0;   // 9999-12-31
-constexpr std::size_t MaxCachedHours = 100000; // over eleven years of recording
 
 } // namespace
-
-qint64 toAxisMs(DateTime value)
-{
-    // Asking the time zone is slow, and its offset changes only on whole
-    // hours of wall-clock time, so one look-up serves every point of an
-    // hour, in this refresh and in the next ones.
-    thread_local std::unordered_map<qint64, qint64> offsetOfHour;
-    // Years 1 to 9999 are all a date can show; a refresh must not throw.
-    const DateTimeParts p = decodeDateTime(std::clamp(value, FirstDay, LastDay));
-    const QDate date(p.year, p.month, p.day);
-    const qint64 wallMs = (date.toJulianDay() - UnixEpochJulianDay) * MsInDay +
-                          ((p.hour * 60LL + p.minute) * 60 + p.second) * 1000 + p.millisecond;
-    const qint64 hour = wallMs / MsInHour - (wallMs % MsInHour < 0 ? 1 : 0);
-    auto known = offsetOfHour.find(hour);
-    if (known == offsetOfHour.end()) {
-        if (offsetOfHour.size() >= MaxCachedHours)
-            offsetOfHour.clear();
-        const QDateTime hourStart(date, QTime(p.hour, 0), Qt::LocalTime);
-        known = offsetOfHour.emplace(hour, hourStart.toMSecsSinceEpoch() - hour * MsInHour).first;
-    }
-    return wallMs + known->second;
-}
-
-DateTime fromAxisMs(qint64 ms)
-{
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
-    const QDate d = at.date();
-    const QTime t = at.time();
-    return encodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
-}
 
 ChartView::ChartView(ChartModel& model, QWidget* parent) : QChartView(parent), m_model(model)
 {
@@ -208,7 +170,7 @@ void ChartView::refresh()
     const qint64 fromMs = toAxisMs(from);
     qint64 toMs = toAxisMs(to);
     if (toMs <= fromMs)
-        toMs = fromMs + MsInMinute;
+        toMs = fromMs + MinuteMs;
     // Qt Charts lays the whole line out again at every change of an axis:
     // emptied first, the line is laid out once, when its new points come.
     m_series->clear();

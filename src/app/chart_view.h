@@ -16,17 +16,13 @@
 #include "chart_calendar.h"
 #include "datetime.h"
 #include "plot_note.h"
+#include "time_axis.h"
 
 namespace pom {
 
 class ChartInteraction;
 class ChartModel;
 class TimeTicksItem;
-
-// A local DateTime as the date-time axis' milliseconds since the epoch.
-qint64 toAxisMs(DateTime value);
-// And back: the local date and time of an axis position.
-DateTime fromAxisMs(qint64 ms);
 
 class ChartView : public QChartView {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "time_ticks.h"
 
+#include "time_axis.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,20 +11,16 @@ namespace pom {
 
 namespace {
 
-constexpr std::int64_t Second = 1000;
-constexpr std::int64_t Minute = 60 * Second;
-constexpr std::int64_t Hour = 60 * Minute;
-constexpr std::int64_t Day = 24 * Hour;
 
 // Every step up to a day divides a day evenly, so its ticks fall on the same
 // moments of every day. No step is more than twice the one before: the first
 // step that gives at most 8 ticks then always gives at least 4.
 constexpr std::array<std::int64_t, 33> Steps = {
-    Second,      2 * Second,   3 * Second,   5 * Second,   10 * Second,  15 * Second, 30 * Second,
-    Minute,      2 * Minute,   3 * Minute,   5 * Minute,   10 * Minute,  15 * Minute, 30 * Minute,
-    Hour,        2 * Hour,     3 * Hour,     6 * Hour,     12 * Hour,
-    Day,         2 * Day,      3 * Day,      5 * Day,      10 * Day,     15 * Day,    30 * Day,
-    60 * Day,    100 * Day,    200 * Day,    400 * Day,    800 * Day,    1600 * Day,  3200 * Day,
+    SecondMs,      2 * SecondMs,   3 * SecondMs,   5 * SecondMs,   10 * SecondMs,  15 * SecondMs, 30 * SecondMs,
+    MinuteMs,      2 * MinuteMs,   3 * MinuteMs,   5 * MinuteMs,   10 * MinuteMs,  15 * MinuteMs, 30 * MinuteMs,
+    HourMs,        2 * HourMs,     3 * HourMs,     6 * HourMs,     12 * HourMs,
+    DayMs,         2 * DayMs,      3 * DayMs,      5 * DayMs,      10 * DayMs,     15 * DayMs,    30 * DayMs,
+    60 * DayMs,    100 * DayMs,    200 * DayMs,    400 * DayMs,    800 * DayMs,    1600 * DayMs,  3200 * DayMs,
 };
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
@@ -57,9 +55,9 @@ std::int64_t chooseStep(std::int64_t from, std::int64_t to, int most)
 
 TickLabel labelStyle(std::int64_t step, bool dated)
 {
-    if (step < Minute)
+    if (step < MinuteMs)
         return TickLabel::HoursMinutesSeconds;
-    return dated && step >= Hour ? TickLabel::DatedHoursMinutes : TickLabel::HoursMinutes;
+    return dated && step >= HourMs ? TickLabel::DatedHoursMinutes : TickLabel::HoursMinutes;
 }
 
 } // namespace
@@ -96,22 +94,20 @@ TimeTicks chartTicks(const ChartCalendar& calendar, double from, double to, int 
 std::string tickLabel(DateTime at, TickLabel label)
 {
     const DateTimeParts p = decodeDateTime(at);
-    char text[16];
     switch (label) {
     case TickLabel::HoursMinutesSeconds:
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", p.hour, p.minute, p.second);
-        break;
+        return clockTimeText(p);
     case TickLabel::DatedHoursMinutes:
         if (p.hour == 0 && p.minute == 0) {
-            std::snprintf(text, sizeof text, "%02d.%02d", p.day, p.month);
-            break;
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d.%02d", p.day, p.month);
+            return date;
         }
-        [[fallthrough]];
+        break;
     case TickLabel::HoursMinutes:
-        std::snprintf(text, sizeof text, "%02d:%02d", p.hour, p.minute);
         break;
     }
-    return text;
+    return clockTimeText(p, false);
 }
 
 const char* tickFormat(TickLabel label)

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "chart_view.h"
+#include "time_axis.h"
 
 namespace pom {
 

@@ -31,13 +31,12 @@ std::string KeptLogName(const std::string& name, DateTime lastWritten, int attem
 {
     const fs::path path(name);
     const DateTimeParts t = decodeDateTime(lastWritten);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    char date[32];
+    std::snprintf(date, sizeof date, "-%04d%02d%02d-", t.year, t.month, t.day);
     // Appended piece by piece: a concatenation of temporaries here made the
     // optimiser warn of overlapping copies.
     std::string file = path.stem().string();
-    file.append(stamp);
+    file.append(date).append(clockTimeText(t, true, ""));
     if (attempt > 1)
         file.append("-").append(std::to_string(attempt));
     file.append(path.extension().string());

@@ -2,12 +2,23 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "errors.h"
 
 namespace pom {
+
+std::string clockTimeText(const DateTimeParts& p, bool seconds, const char* separator)
+{
+    char text[32];
+    if (seconds)
+        std::snprintf(text, sizeof text, "%02d%s%02d%s%02d", p.hour, separator, p.minute, separator, p.second);
+    else
+        std::snprintf(text, sizeof text, "%02d%s%02d", p.hour, separator, p.minute);
+    return text;
+}
 
 namespace {
 

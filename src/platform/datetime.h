@@ -2,6 +2,7 @@
 // DateTime: days since 1899-12-30 00:00 local time, the fraction being the time of day.
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace pom {
 
@@ -11,6 +12,10 @@ struct DateTimeParts {
     int year = 1899, month = 12, day = 30;
     int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
+
+// The time of day with two digits a field, fixed whatever the locale:
+// "hh:mm:ss", "hh:mm" without seconds, "hhmmss" with an empty separator.
+std::string clockTimeText(const DateTimeParts& p, bool seconds = true, const char* separator = ":");
 
 // Days since 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's algorithm).
 constexpr std::int64_t daysFromCivil(std::int64_t y, int m, int d)

@@ -251,6 +251,7 @@ struct PosixDevices {
         if (setup.settings)
             applyDcb(fd, *setup.settings);
     }
+    bool lastCallLost() { return isLostDeviceError(errno); }
 };
 
 using PosixTable = ReconnectTable<PosixDevices>;
@@ -280,8 +281,7 @@ public:
 
     bool getCommState(SerialHandle h, Dcb& dcb) override
     {
-        PortEntry* entry = m_ports.live(h);
-        return entry != nullptr && (readDcb(entry->native, dcb) || failed(*entry));
+        return m_ports.checked(h, [&](int fd) { return readDcb(fd, dcb); });
     }
 
     bool setCommState(SerialHandle h, const Dcb& dcb) override
@@ -290,8 +290,7 @@ public:
         if (entry == nullptr)
             return false;
         entry->setup.settings = dcb;
-        entry = m_ports.live(h);
-        return entry != nullptr && (applyDcb(entry->native, dcb) || failed(*entry));
+        return m_ports.checked(h, [&](int fd) { return applyDcb(fd, dcb); });
     }
 
     bool setCommMask(SerialHandle h, std::uint32_t mask) override
@@ -305,16 +304,14 @@ public:
 
     bool flushFileBuffers(SerialHandle h) override
     {
-        PortEntry* entry = m_ports.live(h);
-        return entry != nullptr && (drainOutput(entry->native) || failed(*entry));
+        return m_ports.checked(h, [](int fd) { return drainOutput(fd); });
     }
 
     bool writeFile(SerialHandle h, const std::uint8_t* data, std::uint32_t count,
                    std::uint32_t& written) override
     {
         written = 0;
-        PortEntry* entry = m_ports.live(h);
-        return entry != nullptr && (writeAll(entry->native, data, count, written) || failed(*entry));
+        return m_ports.checked(h, [&](int fd) { return writeAll(fd, data, count, written); });
     }
 
     bool waitCommEvent(SerialHandle h, std::uint32_t& eventMask) override
@@ -325,7 +322,7 @@ public:
         if (entry == nullptr || (entry->setup.eventMask.value_or(0) & EV_TXEMPTY) == 0)
             return false;
         if (!drainOutput(entry->native))
-            return failed(*entry);
+            return m_ports.failed(*entry);
         eventMask = EV_TXEMPTY;
         return true;
     }
@@ -338,7 +335,7 @@ public:
         if (entry != nullptr && queueCounts(entry->native, status))
             return true;
         status = ComStat{};
-        return entry != nullptr && failed(*entry);
+        return entry != nullptr && m_ports.failed(*entry);
     }
 
     bool readFile(SerialHandle h, std::uint8_t* data, std::uint32_t count, std::uint32_t& read) override
@@ -349,7 +346,7 @@ public:
             return false;
         bool hungUp = false;
         if (!readWaiting(entry->native, data, count, read, hungUp))
-            return failed(*entry);
+            return m_ports.failed(*entry);
         // What arrived before the hang-up is still a reply.
         if (hungUp)
             m_ports.markLost(*entry);
@@ -359,15 +356,6 @@ public:
     bool closeHandle(SerialHandle h) override { return m_ports.close(h); }
 
 private:
-    // After a failed call: false, and the descriptor is let go when the
-    // failure says that the device has gone.
-    bool failed(PortEntry& entry)
-    {
-        if (isLostDeviceError(errno))
-            m_ports.markLost(entry);
-        return false;
-    }
-
     std::string m_links;
     PosixTable m_ports;
 };

@@ -13,6 +13,8 @@
 //   Native open(const std::string& name);       // None when it does not open
 //   void release(Native native);
 //   void restore(Native native, const PortSetup& setup);  // after a reopen
+//   bool lastCallLost();                        // the failure just seen says
+//                                               // the device has gone
 //
 // One thread at a time uses the port, as the channel does, so the table has
 // no lock.
@@ -109,6 +111,25 @@ public:
         if (entry == nullptr || (entry->native == System::None && !reopen(*entry)))
             return nullptr;
         return entry;
+    }
+
+    // Runs call on the handle's descriptor, reopened first if it was lost;
+    // the call's success, or false with the descriptor let go when the
+    // failure says the device has gone.
+    template <typename Call>
+    bool checked(SerialHandle h, Call call)
+    {
+        Entry* entry = live(h);
+        return entry != nullptr && (static_cast<bool>(call(entry->native)) || failed(*entry));
+    }
+
+    // After a failed call on entry: false, and the descriptor is let go when
+    // the failure says the device has gone.
+    bool failed(Entry& entry)
+    {
+        if (m_system.lastCallLost())
+            markLost(entry);
+        return false;
     }
 
     // Released at once: a replugged adapter gets its device name back only

@@ -92,6 +92,7 @@ struct Win32Devices {
             SetCommMask(system, *setup.eventMask);
         PurgeComm(system, PURGE_RXCLEAR | PURGE_TXCLEAR);
     }
+    bool lastCallLost() { return isLostDeviceError(GetLastError()); }
 };
 
 using Win32Table = ReconnectTable<Win32Devices>;
@@ -112,14 +113,14 @@ public:
         if (entry == nullptr)
             return false;
         entry->setup.queues = std::pair<std::uint32_t, std::uint32_t>{inQueue, outQueue};
-        return checked(m_ports.live(h), [&](HANDLE system) { return SetupComm(system, inQueue, outQueue); });
+        return m_ports.checked(h, [&](HANDLE system) { return SetupComm(system, inQueue, outQueue); });
     }
 
     bool getCommState(SerialHandle h, Dcb& dcb) override
     {
         DCB real;
         std::memcpy(&real, &dcb, sizeof real);
-        if (!checked(m_ports.live(h), [&](HANDLE system) { return GetCommState(system, &real); }))
+        if (!m_ports.checked(h, [&](HANDLE system) { return GetCommState(system, &real); }))
             return false;
         std::memcpy(static_cast<void*>(&dcb), &real, sizeof real);
         return true;
@@ -133,7 +134,7 @@ public:
         DCB real;
         std::memcpy(&real, &dcb, sizeof real);
         entry->setup.settings = dcb;
-        return checked(m_ports.live(h), [&](HANDLE system) { return SetCommState(system, &real); });
+        return m_ports.checked(h, [&](HANDLE system) { return SetCommState(system, &real); });
     }
 
     bool setCommMask(SerialHandle h, std::uint32_t mask) override
@@ -142,13 +143,13 @@ public:
         if (entry == nullptr)
             return false;
         entry->setup.eventMask = mask;
-        return checked(m_ports.live(h), [&](HANDLE system) { return SetCommMask(system, mask); });
+        return m_ports.checked(h, [&](HANDLE system) { return SetCommMask(system, mask); });
     }
 
     // Waits for earlier writes, each of which its time-out bounds.
     bool flushFileBuffers(SerialHandle h) override
     {
-        return checked(m_ports.live(h), [](HANDLE system) { return FlushFileBuffers(system); });
+        return m_ports.checked(h, [](HANDLE system) { return FlushFileBuffers(system); });
     }
 
     bool writeFile(SerialHandle h, const std::uint8_t* data, std::uint32_t count,
@@ -177,7 +178,7 @@ public:
         status = ComStat{};
         DWORD flags = 0;
         COMSTAT real{};
-        if (!checked(m_ports.live(h), [&](HANDLE system) { return ClearCommError(system, &flags, &real); }))
+        if (!m_ports.checked(h, [&](HANDLE system) { return ClearCommError(system, &flags, &real); }))
             return false;
         errors = flags;
         std::memcpy(static_cast<void*>(&status), &real, sizeof real);
@@ -201,23 +202,9 @@ private:
     bool withCount(SerialHandle h, std::uint32_t& count, Call call)
     {
         DWORD value = 0;
-        const bool ok = checked(m_ports.live(h), [&](HANDLE system) { return call(system, &value); });
+        const bool ok = m_ports.checked(h, [&](HANDLE system) { return call(system, &value); });
         count = value;
         return ok;
-    }
-
-    // Runs a Win32 call on the entry's handle; a failure that says the
-    // device has gone lets the handle go.
-    template <typename Call>
-    bool checked(PortEntry* entry, Call call)
-    {
-        if (entry == nullptr)
-            return false;
-        if (call(entry->native) != 0)
-            return true;
-        if (isLostDeviceError(GetLastError()))
-            m_ports.markLost(*entry);
-        return false;
     }
 
     Win32Table m_ports;
