@@ -83,11 +83,11 @@ void FileCommands::Otwrz1Click()
     // The points read before an error stay on the chart, so they get their dates too.
     const auto dateTheReplay = [&] {
         if (found.chosen)
-            m_env.view.setCalendar(replayCalendar(found.dateText, m_env.formats));
+            m_env.view.setCalendar(replayCalendar(found.dateText, m_env.with.formats));
     };
     std::optional<LogReplay> replay;
     try {
-        replay = pom::Otwrz1Click(m_env.state, m_env.state, m_env.controls, m_env.chart, dialogs, m_env.formats,
+        replay = pom::Otwrz1Click(m_env.state, m_env.state, m_env.with.controls, m_env.with.chart, dialogs, m_env.with.formats,
                                   &found);
     } catch (...) {
         dateTheReplay();
@@ -97,15 +97,15 @@ void FileCommands::Otwrz1Click()
     // The file may still be written by another recorder: it is followed.
     if (replay)
         m_follower = std::make_unique<LogFollower>(
-            std::move(*replay), FollowEnv{m_env.state, m_env.controls, m_env.chart, m_env.dialogs, m_env.formats,
+            std::move(*replay), FollowEnv{m_env.state, m_env.with.controls, m_env.with.chart, m_env.dialogs, m_env.with.formats,
                                           [this](const std::string& dateText) {
-                                              m_env.view.setCalendar(replayCalendar(dateText, m_env.formats));
+                                              m_env.view.setCalendar(replayCalendar(dateText, m_env.with.formats));
                                           }});
 }
 
 void FileCommands::Zapisz1Click()
 {
-    SaveLogAs(m_env.state, m_env.dialogs, m_env.controls, m_env.clock, m_env.formats);
+    SaveLogAs(m_env.state, m_env.dialogs, m_env.with.controls, m_env.with.clock, m_env.with.formats);
     // The copy is the current log now: the file it was copied from is no longer followed.
     if (m_follower && m_follower->name() != m_env.state.LogFileName)
         endFollowing();
@@ -125,8 +125,8 @@ void FileCommands::endFollowing()
 
 void FileCommands::Button1Click()
 {
-    requireReadableInterval(m_env.controls);
-    pom::Button1Click(m_env.state, m_env.controls);
+    requireReadableInterval(m_env.with.controls);
+    pom::Button1Click(m_env.state, m_env.with.controls);
 }
 
 } // namespace pom

@@ -3,12 +3,9 @@
 // follow a log still being written, the log's copy and the settings file.
 #include <memory>
 
-#include "chart_model.h"
-#include "controls.h"
-#include "datetime.h"
+#include "collaborators.h"
 #include "dialogs.h"
 #include "recorder_state.h"
-#include "regional.h"
 
 namespace pom {
 
@@ -17,12 +14,9 @@ class LogFollower;
 
 struct FileCommandsEnv {
     RecorderState& state;
-    Controls& controls;
-    ChartModel& chart;
-    ChartView& view;  // dates its axis after the replay's header
+    Collaborators with;
     Dialogs& dialogs;
-    Clock& clock;
-    const RegionalFormats& formats;
+    ChartView& view;  // dates its axis after the replay's header
 };
 
 class FileCommands {

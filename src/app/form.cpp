@@ -22,7 +22,7 @@
 #include "form_controls.h"
 #include "keep_log.h"
 #include "log_file.h"
-#include "options.h"
+#include "options_control.h"
 #include "print.h"
 #include "run_control.h"
 #include "window_events.h"
@@ -36,22 +36,18 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     createControls();
     createMenus();
     applyAccessibility(m_w);
-    m_controls = std::make_unique<FormControls>(*this, m_w);
     m_events = std::make_unique<WindowEvents>(
-        m_state, *m_controls, [this] { return m_run.device ? m_run.device->model : std::string(); },
+        m_state, m_controls, [this] { return m_run.device ? m_run.device->model : std::string(); },
         m_services.dialogs, *m_w.Edit3, *this);
-    RunControlEnv run{m_state, *m_controls, m_chartModel, m_services.dialogs, m_services.port, m_services.clock,
-                      m_services.formats, [] { QCoreApplication::exit(0); }, m_services.abandon,
+    RunControlEnv run{m_state, m_with, m_services.dialogs, [] { QCoreApplication::exit(0); }, m_services.abandon,
                       &m_events->observer()};
     run.discoveryOver = m_w.Chart1;
     run.view = &m_run;
     m_runControl = std::make_unique<RunControl>(std::move(run));
     m_options = std::make_unique<OptionsControl>(
-        OptionsEnv{m_state, *m_controls, m_chartModel, [this] { m_runControl->intervalChanged(); }});
-    m_files = std::make_unique<FileCommands>(FileCommandsEnv{m_state, *m_controls, m_chartModel, *m_w.Chart1,
-                                                             m_services.dialogs, m_services.clock,
-                                                             m_services.formats});
-    m_chartCommands = std::make_unique<ChartCommands>(m_services.dialogs, *m_controls, *m_w.Chart1);
+        OptionsEnv{m_state, m_controls, m_chartModel, [this] { m_runControl->intervalChanged(); }});
+    m_files = std::make_unique<FileCommands>(FileCommandsEnv{m_state, m_with, m_services.dialogs, *m_w.Chart1});
+    m_chartCommands = std::make_unique<ChartCommands>(m_services.dialogs, m_controls, *m_w.Chart1);
     connectHandlers();
     runHandler(&TForm1::FormCreate);
 }
@@ -159,7 +155,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormCreate()
 {
-    m_controls->setEnabled(Ctl::OpenComm, true);
+    m_controls.setEnabled(Ctl::OpenComm, true);
     m_state.SampleCount = 0;
     // System menu and minimise only: no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -167,7 +163,7 @@ void TForm1::FormCreate()
                    | Qt::WindowCloseButtonHint);
     // A recording left from the last run is kept, never emptied.
     CreateDefaultLogKeepingRecording(m_state);
-    m_controls->setText(Ctl::Form, WindowCaption(m_state.LogFileName));
+    m_controls.setText(Ctl::Form, WindowCaption(m_state.LogFileName));
 }
 
 void TForm1::showEvent(QShowEvent* event)

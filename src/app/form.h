@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "chart_model.h"
+#include "collaborators.h"
 #include "controls.h"
 #include "datetime.h"
 #include "dialogs.h"
+#include "form_controls.h"
 #include "form_widgets.h"
 #include "recorder_state.h"
 #include "regional.h"
@@ -50,7 +52,7 @@ public:
 
     RecorderState& state() { return m_state; }
     ChartModel& chartModel() { return m_chartModel; }
-    Controls& controls() { return *m_controls; }
+    Controls& controls() { return m_controls; }
     WindowEvents& events() { return *m_events; }
     Dialogs& dialogs() { return m_services.dialogs; }
     const FormServices& services() const { return m_services; }
@@ -106,7 +108,9 @@ private:
     ChartModel m_chartModel;
     FormWidgets m_w;
     RunView m_run;
-    std::unique_ptr<Controls> m_controls;
+    FormControls m_controls{*this, m_w};
+    // What the run control and the file commands work with, named once.
+    Collaborators m_with{m_services.port, m_controls, m_chartModel, m_services.clock, m_services.formats};
     std::unique_ptr<WindowEvents> m_events;    // before the run control, which tells it
     std::unique_ptr<RunControl> m_runControl;  // after the controls: it goes first
     std::unique_ptr<OptionsControl> m_options;

@@ -49,8 +49,7 @@ RunControl::RunControl(RunControlEnv env)
 
 SessionParts RunControl::sessionParts()
 {
-    SessionParts parts{m_env.state, m_env.port, m_env.state, m_env.state, m_env.state, m_env.controls,
-                       m_env.chart, m_env.clock, m_env.formats, [this] { m_env.dialogs.beep(); }};
+    SessionParts parts{m_env.state, m_env.with, [this] { m_env.dialogs.beep(); }};
     parts.observer = m_env.observer;
     return parts;
 }
@@ -63,7 +62,7 @@ RunControl::~RunControl()
 
 void RunControl::OpenCommClick()
 {
-    const std::string caption = m_env.controls.text(Ctl::OpenComm);
+    const std::string caption = m_env.with.controls.text(Ctl::OpenComm);
     if (caption == Connect1 || caption == Connect2)
         Connect();
     else if (caption == Measure1 || caption == Measure2)
@@ -79,8 +78,7 @@ void RunControl::Connect()
     // The scan holds the window: a busy cursor and the port being tried.
     DiscoveryProgress progress(m_env.dialogs, m_env.discoveryOver);
     RunView found = *m_view;
-    DiscoveryEnv env{m_env.state, m_env.port, m_env.clock, progress, m_env.controls,
-                     m_env.state, m_env.formats, [this] { FreezeTimeAxis(m_env.chart); },
+    DiscoveryEnv env{m_env.state, m_env.with, progress, [this] { FreezeTimeAxis(m_env.with.chart); },
                      [&progress](int portNumber) { progress.attempt(portNumber); }};
     // The port stays open from the moment a thermometer answered, even if the
     // header then fails.
@@ -104,14 +102,14 @@ void RunControl::StartMeasuring()
         return;
     }
     // Everything the worker reads first is in place before it starts.
-    s.StartTime = m_env.clock.now();
+    s.StartTime = m_env.with.clock.now();
     RunView measuring = *m_view;
     measuring.session = SessionState::Measuring;
     measuring.recorded = true;
     show(measuring);
-    m_env.chart.setTitle("Wykres z dnia " + formatDate(m_env.clock.now(), m_env.formats) + "  " +
-                         m_env.controls.text(Ctl::Edit6));
-    StartTimeWindow(m_env.chart, m_env.clock);
+    m_env.with.chart.setTitle("Wykres z dnia " + formatDate(m_env.with.clock.now(), m_env.with.formats) + "  " +
+                         m_env.with.controls.text(Ctl::Edit6));
+    StartTimeWindow(m_env.with.chart, m_env.with.clock);
     m_session.start();
 }
 
@@ -142,7 +140,7 @@ void RunControl::Zakocz1Click()
         return;
     }
     if (m_view->device) {
-        m_env.port.closeHandle(m_env.state.PortHandle);
+        m_env.with.port.closeHandle(m_env.state.PortHandle);
         m_view->device.reset();
     }
     m_env.quit();
@@ -169,7 +167,7 @@ void RunControl::sessionChanged(SessionState state, const std::string& error)
 
 void RunControl::show(RunView next)
 {
-    PresentRun(m_env.controls, next, *m_view);
+    PresentRun(m_env.with.controls, next, *m_view);
     *m_view = std::move(next);
 }
 

@@ -21,12 +21,8 @@ namespace pom {
 
 struct RunControlEnv {
     RecorderState& state;
-    Controls& controls;
-    Chart& chart;
+    Collaborators with;
     Dialogs& dialogs;
-    SerialPort& port;
-    Clock& clock;
-    const RegionalFormats& formats;
     std::function<void()> quit;  // the application's end request
     // Ends the process at once, with code 0, when a port call is abandoned.
     std::function<void()> abandon;

@@ -13,21 +13,21 @@ namespace {
 // in which case RxBuffer holds the model's record and the port stays open.
 bool TryPort(DiscoveryEnv& env, std::int32_t n)
 {
-    ChannelState& ch = env.channel;
-    if (!OpenPort(ch, env.port, n))
+    ChannelState& ch = env.state;
+    if (!OpenPort(ch, env.with.port, n))
         return false;
     copyText(ch.TxBuffer, QueryCommand);
-    env.clock.sleepMs(PreSendWaitMs);
-    const bool sent = SendCommand(ch, env.port) == 0;
-    env.clock.sleepMs(DiscoveryReplyWaitMs);
+    env.with.clock.sleepMs(PreSendWaitMs);
+    const bool sent = SendCommand(ch, env.with.port) == 0;
+    env.with.clock.sleepMs(DiscoveryReplyWaitMs);
     std::optional<std::size_t> model;
-    if (sent && ReadAvailable(ch, env.port, ch.PortHandle, BufferSize) != 0) {
+    if (sent && ReadAvailable(ch, env.with.port, ch.PortHandle, BufferSize) != 0) {
         // Judged by this reply's own bytes, never by what another port sent before.
         KeepOnlyThisReply(ch);
         model = IdentifyReply(bufferText(ch.RxBuffer));
     }
     if (!model) {
-        env.port.closeHandle(ch.PortHandle);
+        env.with.port.closeHandle(ch.PortHandle);
         return false;
     }
     const DeviceModel& record = DeviceModelTable()[*model];
@@ -54,20 +54,20 @@ std::optional<FoundDevice> DiscoverDevice(DiscoveryEnv& env)
 
     std::optional<FoundDevice> device;
     if (found) {
-        device = FoundDevice{bufferText(env.channel.RxBuffer), n};
+        device = FoundDevice{bufferText(env.state.RxBuffer), n};
         if (env.onFound)
             env.onFound(*device);
         env.dialogs.message(device->model, "Znaleziono  :");
-        env.controls.setText(Ctl::OpenComm, "&Mierz");
+        env.with.controls.setText(Ctl::OpenComm, "&Mierz");
         // The box is gone once closed; the button keeps saying what is in use.
-        env.controls.setToolTip(Ctl::OpenComm, device->name());
+        env.with.controls.setToolTip(Ctl::OpenComm, device->name());
         // A header error ends discovery here: the axis stays as it was and the
         // buffers keep their bytes, as the operator's error report shows. A
         // log holding an earlier recording is no failure of this discovery:
         // it ends as usual, and then says why measuring must wait.
-        if (env.log.LogFileName == DefaultLogName) {
+        if (env.state.LogFileName == DefaultLogName) {
             try {
-                WriteLogHeader(env.log, env.clock.now(), env.formats);
+                WriteLogHeader(env.state, env.with.clock.now(), env.with.formats);
             } catch (const EarlierRecordingError&) {
                 refusal = std::current_exception();
             }
@@ -76,8 +76,8 @@ std::optional<FoundDevice> DiscoverDevice(DiscoveryEnv& env)
         env.dialogs.message("Urządzenie nie odpowiada ", "Uwaga !");
     }
     env.freezeTimeAxis();
-    env.channel.TxBuffer.fill(0);
-    env.channel.RxBuffer.fill(0);
+    env.state.TxBuffer.fill(0);
+    env.state.RxBuffer.fill(0);
     if (refusal)
         std::rethrow_exception(refusal);
     return device;

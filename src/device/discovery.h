@@ -6,6 +6,7 @@
 #include <string>
 
 #include "channel.h"
+#include "collaborators.h"
 #include "controls.h"
 #include "datetime.h"
 #include "dialogs.h"
@@ -26,14 +27,13 @@ struct FoundDevice {
     std::string name() const { return model + " na COM" + std::to_string(portNumber); }
 };
 
+// What discovery works on: the channel it opens and the log it heads.
+struct DiscoveryState : ChannelState, LogState {};
+
 struct DiscoveryEnv {
-    ChannelState& channel;
-    SerialPort& port;
-    Clock& clock;
-    Dialogs& dialogs;
-    Controls& controls;
-    LogState& log;
-    const RegionalFormats& formats;
+    DiscoveryState& state;
+    Collaborators with;
+    Dialogs& dialogs;  // the outcome's box, and the busy look around it
     std::function<void()> freezeTimeAxis;
     std::function<void(int portNumber)> onAttempt = {};  // optional progress
     // A port number from 0 to 255 is the one port tried, once; -1 scans.

@@ -19,24 +19,24 @@ void NoReply(CycleEnv& e)
 {
     if (e.hooks.beep)
         e.hooks.beep();
-    e.channel.RxBuffer.fill(0);
-    NoteNoReply(e.silence, e.chart, e.cycle.StartTime, e.formats);
+    e.state.RxBuffer.fill(0);
+    NoteNoReply(e.silence, e.with.chart, e.state.StartTime, e.with.formats);
     if (e.hooks.observed)
         e.hooks.observed(
-            CycleObservation{false, std::nullopt, {}, false, {}, {}, e.clock.now(), e.clock.steadyMs()});
+            CycleObservation{false, std::nullopt, {}, false, {}, {}, e.with.clock.now(), e.with.clock.steadyMs()});
 }
 
 // An interval field that does not convert keeps its last value.
 void RecomputeInterval(CycleEnv& e)
 {
     try {
-        StoreIntervalPart(e.cycle, &CycleState::IntervalMinutesMs,
-                          IntervalFieldMs(e.controls.text(Ctl::Edit1), MinutesFactor));
+        StoreIntervalPart(e.state, &CycleState::IntervalMinutesMs,
+                          IntervalFieldMs(e.with.controls.text(Ctl::Edit1), MinutesFactor));
     } catch (const ConvertError&) {
     }
     try {
-        StoreIntervalPart(e.cycle, &CycleState::IntervalSecondsMs,
-                          IntervalFieldMs(e.controls.text(Ctl::Edit2), SecondsFactor));
+        StoreIntervalPart(e.state, &CycleState::IntervalSecondsMs,
+                          IntervalFieldMs(e.with.controls.text(Ctl::Edit2), SecondsFactor));
     } catch (const ConvertError&) {
     }
 }
@@ -57,11 +57,11 @@ void Observe(CycleEnv& e, std::optional<double> number, const std::string& text,
 {
     if (!e.hooks.observed)
         return;
-    CycleObservation seen{true, number, text, false, {}, {}, readAt, e.clock.steadyMs()};
+    CycleObservation seen{true, number, text, false, {}, {}, readAt, e.with.clock.steadyMs()};
     Tolerate([&] {
-        seen.alarmOn = e.controls.checked(Ctl::CheckBox3);
-        seen.upperText = e.controls.text(Ctl::Edit4);
-        seen.lowerText = e.controls.text(Ctl::Edit5);
+        seen.alarmOn = e.with.controls.checked(Ctl::CheckBox3);
+        seen.upperText = e.with.controls.text(Ctl::Edit4);
+        seen.lowerText = e.with.controls.text(Ctl::Edit5);
     });
     e.hooks.observed(seen);
 }
@@ -75,7 +75,7 @@ bool HoldUntilLogged(CycleEnv& e, LogAppend& line)
             e.hooks.logFailed(line.error());
         if (!e.gate.checkpoint())
             return false;
-        line.retry(e.clock.now(), e.formats);
+        line.retry(e.with.clock.now(), e.with.formats);
     }
     return true;
 }
@@ -87,20 +87,20 @@ bool HoldUntilLogged(CycleEnv& e, LogAppend& line)
 // the line is down (closed and forced to disk) before anyone hears of it.
 bool MeasurementCycle(CycleEnv& e)
 {
-    ChannelState& ch = e.channel;
+    ChannelState& ch = e.state;
     // Query, then give the thermometer its reply time; a stop or pause is
     // heard during that wait.
     copyText(ch.TxBuffer, QueryCommand);
-    const bool sent = SendCommand(ch, e.port) == 0;
+    const bool sent = SendCommand(ch, e.with.port) == 0;
     if (!e.gate.wait(e.replyWaitMs))
         return false;
-    if (!sent || ReadAvailable(ch, e.port, ch.PortHandle, BufferSize) == 0) {
+    if (!sent || ReadAvailable(ch, e.with.port, ch.PortHandle, BufferSize) == 0) {
         NoReply(e);
         return true;
     }
     if (!e.gate.enterLogSection())
         return false;
-    LogAppend line(e.log);
+    LogAppend line(e.state);
     line.open();
     KeepOnlyThisReply(ch);
     NormaliseReply(ch);
@@ -110,16 +110,16 @@ bool MeasurementCycle(CycleEnv& e)
     // and the alarm no made-up value.
     const std::optional<double> number = FullReading(value);
     if (number)
-        e.samples.Temperature = *number;
-    ++e.samples.SampleCount;
-    Tolerate([&] { UpdateTimeWindow(e.chart, e.controls, e.clock, e.cycle.StartTime, e.memory); });
-    const DateTime readAt = e.clock.now();
-    line.write(LogLineText(e.samples.SampleCount, readAt, ch.RxBuffer, e.formats));
-    e.controls.setText(Ctl::Edit3, cp1250ToUtf8(value));
-    NoteReply(e.silence, e.controls, e.chart, readAt, e.formats);
+        e.state.Temperature = *number;
+    ++e.state.SampleCount;
+    Tolerate([&] { UpdateTimeWindow(e.with.chart, e.with.controls, e.with.clock, e.state.StartTime, e.memory); });
+    const DateTime readAt = e.with.clock.now();
+    line.write(LogLineText(e.state.SampleCount, readAt, ch.RxBuffer, e.with.formats));
+    e.with.controls.setText(Ctl::Edit3, cp1250ToUtf8(value));
+    NoteReply(e.silence, e.with.controls, e.with.chart, readAt, e.with.formats);
     if (number) {
-        Tolerate([&] { PlotSample(e.chart, e.controls, e.clock, e.samples.Temperature); });
-        Tolerate([&] { EvaluateAlarm(e.controls, e.samples.Temperature, e.memory); });
+        Tolerate([&] { PlotSample(e.with.chart, e.with.controls, e.with.clock, e.state.Temperature); });
+        Tolerate([&] { EvaluateAlarm(e.with.controls, e.state.Temperature, e.memory); });
     }
     line.close();
     e.gate.leaveLogSection();
@@ -131,7 +131,7 @@ bool MeasurementCycle(CycleEnv& e)
     // The wait takes the interval fields as they are now, and follows them
     // while it runs.
     RecomputeInterval(e);
-    return e.gate.waitFollowing([&e] { return LoadInterval(e.cycle, &CycleState::IntervalWait); });
+    return e.gate.waitFollowing([&e] { return LoadInterval(e.state, &CycleState::IntervalWait); });
 }
 
 void MeasurementLoop(CycleEnv& e)

@@ -8,8 +8,10 @@
 
 #include "channel.h"
 #include "chart.h"
+#include "collaborators.h"
 #include "controls.h"
 #include "cycle_state.h"
+#include "discovery.h"
 #include "datetime.h"
 #include "field_memory.h"
 #include "log_file.h"
@@ -48,16 +50,13 @@ struct CycleHooks {
     std::function<void(const CycleObservation& seen)> observed = {};
 };
 
+// The recorder's state as recording uses it: the channel and log that
+// discovery set up, the samples and the cycle's own fields.
+struct RecordingState : DiscoveryState, SampleState, CycleState {};
+
 struct CycleEnv {
-    ChannelState& channel;
-    SerialPort& port;
-    LogState& log;
-    SampleState& samples;
-    CycleState& cycle;
-    Controls& controls;  // crossing to the UI thread in the program
-    Chart& chart;        // likewise
-    Clock& clock;
-    const RegionalFormats& formats;
+    RecordingState& state;
+    Collaborators with;  // controls and chart cross to the UI thread in the program
     RunGate& gate;
     CycleHooks hooks;
     int replyWaitMs = ReplyWaitMs;

@@ -55,11 +55,8 @@ CycleEnv& RecordingSession::env()
         if (p.observer)
             hooks.observed = onWorkerWith<CycleObservation>(
                 [this](const CycleObservation& seen) { m_parts.observer->observed(seen); });
-        Controls& controls = p.worksOnAnyThread ? p.controls : m_workerControls;
-        Chart& chart = p.worksOnAnyThread ? p.chart : m_workerChart;
-        m_env = std::make_unique<CycleEnv>(CycleEnv{p.channel, p.port, p.log, p.samples, p.cycle,
-                                                    controls, chart, p.clock, p.formats,
-                                                    *m_cycleGate, std::move(hooks), p.replyWaitMs});
+        const Collaborators with = p.worksOnAnyThread ? p.with : p.with.through(m_workerControls, m_workerChart);
+        m_env = std::make_unique<CycleEnv>(CycleEnv{p.state, with, *m_cycleGate, std::move(hooks), p.replyWaitMs});
     }
     return *m_env;
 }

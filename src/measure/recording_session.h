@@ -40,15 +40,8 @@ public:
 
 // What a session records with; all of it must outlive the session.
 struct SessionParts {
-    ChannelState& channel;
-    SerialPort& port;
-    LogState& log;
-    SampleState& samples;
-    CycleState& cycle;
-    Controls& controls;  // the window's own: the session crosses to them
-    Chart& chart;
-    Clock& clock;
-    const RegionalFormats& formats;
+    RecordingState& state;
+    Collaborators with;  // the window's own controls and chart: the session crosses to them
     std::function<void()> beep;  // the no-reply signal, run on the UI thread
     int replyWaitMs = ReplyWaitMs;
     // How long stop() waits for a port call that does not return.
@@ -125,8 +118,8 @@ private:
     UiQueue m_ui;
     std::atomic<bool> m_awaitingLogExit{false};  // a pause waits for the line to go down
     PauseGate m_gate;
-    CrossingControls m_workerControls{m_ui, m_parts.controls};
-    CrossingChart m_workerChart{m_ui, m_parts.chart};
+    CrossingControls m_workerControls{m_ui, m_parts.with.controls};
+    CrossingChart m_workerChart{m_ui, m_parts.with.chart};
     RunGate* m_cycleGate = &m_gate;
     std::unique_ptr<CycleEnv> m_env;
     Listener m_listener;

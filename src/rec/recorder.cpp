@@ -47,7 +47,7 @@ Recorder::Recorder(RecServices services, RecOptions options)
             m_session->intervalChanged();
     });
     m_chart.onNoteChanged([this](const std::string& note) { noteChanged(note); });
-    SessionParts parts{m_state, m_s.port, m_state, m_state, m_state, m_panel, m_chart, m_s.clock, m_s.formats, {}};
+    SessionParts parts{m_state, m_with, {}};
     parts.logged = [this](const std::string& line) { logged(line); };
     parts.worksOnAnyThread = true;
     m_events = makeEvents();
@@ -123,7 +123,7 @@ std::optional<std::string> Recorder::load(Panel& into, CycleState& cycle)
 
 std::optional<int> Recorder::discover()
 {
-    DiscoveryEnv env{m_state, m_s.port, m_s.clock, m_dialogs, m_panel, m_state, m_s.formats,
+    DiscoveryEnv env{m_state, m_with, m_dialogs,
                      [this] { FreezeTimeAxis(m_chart); },
                      [this](int) {
                          // A scan takes minutes: a stop is heard between two ports.

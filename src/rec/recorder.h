@@ -32,7 +32,7 @@ enum ExitStatus : int {
 };
 
 // The slices of the run state the libraries work on, as the window has them.
-struct RecState : ChannelState, LogState, SettingsState, SampleState, CycleState {};
+struct RecState : RecordingState, SettingsState {};
 
 struct RecServices {
     SerialPort& port;
@@ -73,6 +73,7 @@ private:
     RecState m_state;
     Panel m_panel;
     AxisChart m_chart;
+    Collaborators m_with{m_s.port, m_panel, m_chart, m_s.clock, m_s.formats};
     QuietDialogs m_dialogs;
     std::unique_ptr<EventHub> m_events;  // before the session, which tells it
     std::unique_ptr<RecordingSession> m_session;

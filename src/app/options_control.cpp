@@ -1,4 +1,4 @@
-#include "options.h"
+#include "options_control.h"
 
 #include "interval.h"
 
