@@ -1,5 +1,6 @@
 #include "ui_queue.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace pom {
@@ -23,17 +24,30 @@ void UiQueue::call(const std::function<void()>& task)
         return;
     }
     auto entry = std::make_shared<Task>(Task{&task, nullptr, false});
-    {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back(entry);
-    }
-    m_changed.notify_all();
-    if (m_wake)
-        m_wake();
+    enqueue(entry);
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return entry->finished; });
     if (entry->error)
         std::rethrow_exception(entry->error);
+}
+
+void UiQueue::post(std::function<void()> task)
+{
+    auto entry = std::make_shared<Task>();
+    entry->owned = std::move(task);
+    entry->body = &entry->owned;
+    enqueue(std::move(entry));
+}
+
+void UiQueue::enqueue(std::shared_ptr<Task> entry)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(entry));
+    }
+    m_changed.notify_all();
+    if (m_wake)
+        m_wake();
 }
 
 void UiQueue::drain()
@@ -50,23 +64,35 @@ void UiQueue::drain()
         }
         lock.lock();
         entry->finished = true;
+        // Told once the lock is free, so the worker does not wake only to
+        // wait for it.
+        lock.unlock();
         m_changed.notify_all();
+        lock.lock();
     }
 }
 
-bool UiQueue::drainUntil(const std::function<bool()>& done, int timeoutMs)
+bool UiQueue::drainUntil(const std::function<bool()>& done, int timeoutMs, int recheckMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    using std::chrono::steady_clock;
+    const auto deadline = steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        // Taken before done() is asked: a change that comes after the
+        // question and before the wait is seen, not slept through.
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            seen = m_notices;
+        }
         drain();
         if (done())
             return true;
         std::unique_lock lock(m_mutex);
-        if (std::chrono::steady_clock::now() >= deadline)
+        const auto until = recheckMs > 0 ? std::min(deadline, steady_clock::now() + std::chrono::milliseconds(recheckMs))
+                                         : deadline;
+        m_changed.wait_until(lock, until, [&] { return !m_tasks.empty() || m_notices != seen; });
+        if (steady_clock::now() >= deadline)
             break;
-        // Short slices: the worker's own state changes notify too, but a
-        // missed wake-up then costs only a couple of milliseconds.
-        m_changed.wait_for(lock, std::chrono::milliseconds(2), [&] { return !m_tasks.empty(); });
     }
     drain();
     return done();
@@ -74,6 +100,10 @@ bool UiQueue::drainUntil(const std::function<bool()>& done, int timeoutMs)
 
 void UiQueue::notify()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_notices;
+    }
     m_changed.notify_all();
 }
 

@@ -5,6 +5,7 @@
 // and also while it waits for the worker, so the two can never deadlock.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -25,11 +26,16 @@ public:
 
     // Runs task on the UI thread and returns what it threw, rethrown here.
     void call(const std::function<void()>& task);
+    // Runs task on the UI thread without waiting for it; what it throws is
+    // dropped, as nobody waits to hear it.
+    void post(std::function<void()> task);
 
     // UI thread: runs every queued task.
     void drain();
     // UI thread: drains until done() holds or timeoutMs passed; returns done().
-    bool drainUntil(const std::function<bool()>& done, int timeoutMs);
+    // done() is asked again after each task and each notify(); a done() that
+    // watches something nobody notifies of is asked every recheckMs too.
+    bool drainUntil(const std::function<bool()>& done, int timeoutMs, int recheckMs = 0);
     // Wakes a drainUntil so it looks at its condition again.
     void notify();
 
@@ -38,7 +44,9 @@ private:
         const std::function<void()>* body;
         std::exception_ptr error;
         bool finished = false;
+        std::function<void()> owned = {};  // a posted task's own body
     };
+    void enqueue(std::shared_ptr<Task> entry);
     bool onUiThread() const;
 
     std::function<void()> m_wake;
@@ -46,6 +54,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::shared_ptr<Task>> m_tasks;
+    std::uint64_t m_notices = 0;  // notify() calls, so a waiter knows it missed none
 };
 
 } // namespace pom

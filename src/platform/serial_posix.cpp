@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -25,7 +26,8 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds WriteBound{1000};
 constexpr milliseconds DrainBound{1000};
-constexpr milliseconds DrainPollStep{2};
+constexpr milliseconds DrainFirstLook{1};
+constexpr milliseconds DrainLongestLook{100};
 // Start, 8 data bits, parity and two stop bits: the longest frame.
 constexpr std::int64_t LongestFrameBits = 12;
 
@@ -127,20 +129,26 @@ bool drainBlocking(int fd)
     return true;
 }
 
-// Polls the output queue rather than calling tcdrain, which could wait for
-// ever on a line that no longer moves.
+// Watches the output queue rather than calling tcdrain, which could wait for
+// ever on a line that no longer moves. Each look waits as long as the line
+// needs to send what is still queued, and longer each time it did not move,
+// so a line that has stopped costs a handful of wake-ups, not hundreds.
 bool drainOutput(int fd)
 {
     int pending = 0;
     if (::ioctl(fd, TIOCOUTQ, &pending) != 0)
         return (errno == ENOTTY || errno == EINVAL) && drainBlocking(fd);
     const auto deadline = Clock::now() + DrainBound + lineTime(pending, fd);
+    milliseconds patience = DrainFirstLook;
     while (pending > 0) {
-        if (Clock::now() >= deadline) {
+        const auto now = Clock::now();
+        if (now >= deadline) {
             errno = ETIMEDOUT;  // a stuck line, not a lost one
             return false;
         }
-        std::this_thread::sleep_for(DrainPollStep);
+        const milliseconds step = std::max(lineTime(pending, fd), patience);
+        std::this_thread::sleep_for(std::min<Clock::duration>(step, deadline - now));
+        patience = std::min(patience * 2, DrainLongestLook);
         if (::ioctl(fd, TIOCOUTQ, &pending) != 0)
             return false;
     }
