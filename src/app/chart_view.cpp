@@ -32,10 +32,10 @@ ChartView::ChartView(ChartModel& model, QWidget* parent) : QChartView(parent), m
     setUpChart();
     m_interaction = new ChartInteraction(*this);
     m_refreshTimer.setSingleShot(true);
-    // A little later than at once: a measuring cycle changes the axis and adds
-    // its point in a few quick calls, and a repaint between them would make
-    // the worker wait for it.
-    m_refreshTimer.setInterval(RefreshDelayMs);
+    // Once the event loop is free again: a sample's axis change and point
+    // come in one call from the worker, and are drawn together, in the same
+    // wake-up, never on a timer of their own.
+    m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &ChartView::refresh);
     // A new width means new pixel columns; anything else leaves the copy valid.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
@@ -57,6 +57,11 @@ void ChartView::setUpChart()
 {
     QChart* c = chart();
     c->legend()->hide();
+    // The view paints the chart's plain white background as one rectangle;
+    // the chart's own is a rounded shape that the raster engine fills span
+    // by span, spread over helper threads, at every repaint.
+    c->setBackgroundVisible(false);
+    setBackgroundBrush(Qt::white);
     c->setPlotAreaBackgroundBrush(Qt::white);
     c->setPlotAreaBackgroundVisible(true);
 

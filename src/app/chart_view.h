@@ -73,7 +73,6 @@ private:
     QLineSeries* m_series = nullptr;     // owned by the chart
     QDateTimeAxis* m_timeAxis = nullptr; // owned by the chart
     QValueAxis* m_valueAxis = nullptr;   // owned by the chart
-    static constexpr int RefreshDelayMs = 30;
     QTimer m_refreshTimer;
     int m_columns = 0;
     std::unique_ptr<PlotNote> m_noReadingNote;

@@ -106,6 +106,7 @@ private:
     FormServices m_services;
     RecorderState m_state;
     ChartModel m_chartModel;
+    ControlMirror m_mirror;  // what the worker reads of the controls: outlives them
     FormWidgets m_w;
     RunView m_run;
     FormControls m_controls{*this, m_w};

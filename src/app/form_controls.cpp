@@ -42,7 +42,10 @@ void setWidgetColours(QWidget& widget, Colour background, Colour font)
         palette.setColor(role, back);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, fore);
-    widget.setPalette(palette);
+    // The same colours again (the alarm's every sample) would only make work
+    // for the style and the screen reader.
+    if (palette != widget.palette() || !widget.testAttribute(Qt::WA_SetPalette))
+        widget.setPalette(palette);
     if (!qobject_cast<QLineEdit*>(&widget))
         widget.setAutoFillBackground(true);
 }
@@ -103,9 +106,12 @@ void FormControls::setText(Ctl control, const std::string& text)
     default: break;
     }
     QWidget* w = widget(control);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // An unchanged reading is not written again: that would still cost
+        // the screen reader a text event.
+        if (edit->text() != value)
+            edit->setText(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(value);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(value);
@@ -142,7 +148,10 @@ void FormControls::setEnabled(Ctl control, bool on)
     switch (control) {
     case Ctl::Plik1: m_widgets.Plik1->menuAction()->setEnabled(on); return;
     case Ctl::Otwrz1: m_widgets.Otwrz1->setEnabled(on); return;
-    default: widget(control)->setEnabled(on); return;
+    default:
+        if (widget(control)->testAttribute(Qt::WA_Disabled) == on)
+            widget(control)->setEnabled(on);
+        return;
     }
 }
 
@@ -165,7 +174,12 @@ void FormControls::setVisible(Ctl control, bool on)
     switch (control) {
     case Ctl::Plik1: m_widgets.Plik1->menuAction()->setVisible(on); return;
     case Ctl::Otwrz1: m_widgets.Otwrz1->setVisible(on); return;
-    default: widget(control)->setVisible(on); return;
+    default: {
+        QWidget* w = widget(control);
+        if (w->isHidden() == on)
+            w->setVisible(on);
+        return;
+    }
     }
 }
 
@@ -192,7 +206,23 @@ void FormControls::setToolTip(Ctl control, const std::string& text)
     QWidget* w = widget(control);
     if (!w)
         unsupported("tip");
-    w->setToolTip(qs(text));
+    if (w->toolTip() != qs(text))
+        w->setToolTip(qs(text));
+}
+
+void FormControls::mirrorInto(ControlMirror& into)
+{
+    for (const Ctl c : {Ctl::Edit1, Ctl::Edit2, Ctl::Edit3, Ctl::Edit4, Ctl::Edit5, Ctl::Edit6, Ctl::Edit10}) {
+        auto* edit = qobject_cast<QLineEdit*>(widget(c));
+        into.setText(c, edit->text().toStdString());
+        QObject::connect(edit, &QLineEdit::textChanged, edit,
+                         [&into, c](const QString& text) { into.setText(c, text.toStdString()); });
+    }
+    for (const Ctl c : {Ctl::CheckBox1, Ctl::CheckBox2, Ctl::CheckBox3}) {
+        auto* box = qobject_cast<QCheckBox*>(widget(c));
+        into.setChecked(c, box->isChecked());
+        QObject::connect(box, &QCheckBox::toggled, box, [&into, c](bool on) { into.setChecked(c, on); });
+    }
 }
 
 } // namespace pom

@@ -4,6 +4,7 @@
 // value differs; setting the colour box's selection fires nothing.
 #include <QWidget>
 
+#include "control_mirror.h"
 #include "controls.h"
 
 namespace pom {
@@ -16,6 +17,10 @@ void setWidgetColours(QWidget& widget, Colour background, Colour font);
 class FormControls final : public Controls {
 public:
     FormControls(QWidget& window, const FormWidgets& widgets) : m_window(window), m_widgets(widgets) {}
+
+    // Keeps into current with the edit fields' texts and the check boxes'
+    // marks from now on, whoever changes them. Once the widgets exist.
+    void mirrorInto(ControlMirror& into);
 
     std::string text(Ctl control) override;
     void setText(Ctl control, const std::string& text) override;

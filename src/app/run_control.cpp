@@ -51,6 +51,7 @@ SessionParts RunControl::sessionParts()
 {
     SessionParts parts{m_env.state, m_env.with, [this] { m_env.dialogs.beep(); }};
     parts.observer = m_env.observer;
+    parts.mirror = m_env.mirror;
     return parts;
 }
 

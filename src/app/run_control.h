@@ -32,6 +32,8 @@ struct RunControlEnv {
     QWidget* discoveryOver = nullptr;
     // The run as the window shows it; the run control is its only writer.
     RunView* view = nullptr;
+    // The controls' copy the worker reads; null: it asks the window.
+    const ControlMirror* mirror = nullptr;
 };
 
 class RunControl {

@@ -52,18 +52,28 @@ std::pair<double, double> ChartModel::bottomRange() const
     return {m_points.front().x, m_points.back().x};
 }
 
+void ChartModel::requireMinimum(double value, double maximum)
+{
+    if (value > maximum)
+        throw ChartError("Axis Minimum Value must be <= Maximum");
+}
+
+void ChartModel::requireMaximum(double value, double minimum)
+{
+    if (value < minimum)
+        throw ChartError("Axis Maximum Value must be >= Minimum");
+}
+
 void ChartModel::setBottomMinimum(double value)
 {
-    if (value > bottomMaximum())
-        throw ChartError("Axis Minimum Value must be <= Maximum");
+    requireMinimum(value, bottomMaximum());
     m_minimum = value;
     changed();
 }
 
 void ChartModel::setBottomMaximum(double value)
 {
-    if (value < bottomMinimum())
-        throw ChartError("Axis Maximum Value must be >= Minimum");
+    requireMaximum(value, bottomMinimum());
     m_maximum = value;
     changed();
 }

@@ -55,6 +55,10 @@ public:
     // without points. A binary search, so it costs O(log n).
     std::optional<ChartPoint> nearest(double x) const;
 
+    // The axis' own refusals, for a copy of it that must refuse alike.
+    static void requireMinimum(double value, double maximum);
+    static void requireMaximum(double value, double minimum);
+
     // Called after every change, on the thread that made it.
     void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 

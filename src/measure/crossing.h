@@ -1,80 +1,129 @@
 #pragma once
-// The controls and the chart as the worker sees them: every call is carried
-// out on the UI thread through the queue, and its result handed back.
+// The controls and the chart as the worker sees them. Reads come from copies
+// where there are any: the controls' mirror, which the UI thread keeps
+// current, and the chart's fixed time axis, which only the worker moves while
+// it records. Writes are gathered and handed to the UI thread as one task
+// (hand()), in the order they were made, and the worker goes on without
+// waiting: a sample wakes the window once and the worker not at all.
+// Anything without a copy is read across, after every write before it.
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "chart.h"
+#include "control_mirror.h"
 #include "controls.h"
 #include "ui_queue.h"
 
 namespace pom {
 
-namespace crossing_detail {
-template <typename F>
-auto callOnUi(UiQueue& ui, F&& f)
-{
-    using Result = std::invoke_result_t<F>;
-    if constexpr (std::is_void_v<Result>) {
-        ui.call(f);
-    } else {
-        std::optional<Result> result;
-        ui.call([&] { result = f(); });
-        return *result;
+class CrossingDisplay {
+public:
+    // mirror: may be null, and then every read goes across.
+    CrossingDisplay(UiQueue& ui, Controls& controls, Chart& chart, const ControlMirror* mirror);
+
+    Controls& controls() { return m_controls; }
+    Chart& chart() { return m_chart; }
+    // Worker: the gathered writes, to be run on the UI thread; nothing when
+    // none. What a handed write threw, other than a refusal of the chart or
+    // of a field, is rethrown here at the next hand-over or read across.
+    void hand();
+    // UI thread, no worker running: the axis is read across again.
+    void forgetAxis() { m_axis = Axis{}; }
+    // Worker: a write for the next hand-over.
+    void later(std::function<void()> write);
+
+private:
+    class GatheredControls;
+    class GatheredChart;
+    // The worker's copy of a fixed time axis; unknown while it follows the data.
+    struct Axis {
+        bool known = false;
+        double minimum = 0.0;
+        double maximum = 0.0;
+    };
+
+    // Hands over what was gathered, then runs f on the UI thread and waits.
+    template <typename F>
+    auto across(F&& f)
+    {
+        using Result = std::invoke_result_t<F>;
+        hand();
+        m_pending.clear();  // every write before this call is in by its end
+        if constexpr (std::is_void_v<Result>) {
+            m_ui.call([&] { callOnUi(f); });
+        } else {
+            std::optional<Result> result;
+            m_ui.call([&] { callOnUi([&] { result = f(); }); });
+            return *result;
+        }
     }
-}
-} // namespace crossing_detail
+    void callOnUi(const std::function<void()>& f);
+    void runWrites(const std::vector<std::function<void()>>& writes);
+    void rethrowFailure();
+    bool pending(Ctl control) const { return m_pending.count(control) != 0; }
 
-class CrossingControls final : public Controls {
-    // First: the members below deduce their results from it.
-    template <typename F> auto onUi(F&& f) { return crossing_detail::callOnUi(m_ui, std::forward<F>(f)); }
     UiQueue& m_ui;
-    Controls& m_target;
+    Controls& m_targetControls;
+    Chart& m_targetChart;
+    const ControlMirror* m_mirror;
+    std::vector<std::function<void()>> m_writes;  // the worker's own
+    std::set<Ctl> m_pending;                      // written since the last call across
+    Axis m_axis;                                  // the worker's own, renewed by every call across
+    std::mutex m_failureMutex;
+    std::exception_ptr m_failure;                 // what a handed write threw
 
-public:
-    CrossingControls(UiQueue& ui, Controls& target) : m_ui(ui), m_target(target) {}
-    std::string text(Ctl c) override { return onUi([&] { return m_target.text(c); }); }
-    void setText(Ctl c, const std::string& t) override { onUi([&] { m_target.setText(c, t); }); }
-    bool checked(Ctl c) override { return onUi([&] { return m_target.checked(c); }); }
-    void setChecked(Ctl c, bool on) override { onUi([&] { m_target.setChecked(c, on); }); }
-    bool enabled(Ctl c) override { return onUi([&] { return m_target.enabled(c); }); }
-    void setEnabled(Ctl c, bool on) override { onUi([&] { m_target.setEnabled(c, on); }); }
-    bool visible(Ctl c) override { return onUi([&] { return m_target.visible(c); }); }
-    void setVisible(Ctl c, bool on) override { onUi([&] { m_target.setVisible(c, on); }); }
-    void setColours(Ctl c, Colour bg, Colour font) override { onUi([&] { m_target.setColours(c, bg, font); }); }
-    Colour selectedColour() override { return onUi([&] { return m_target.selectedColour(); }); }
-    void setSelectedColour(Colour colour) override { onUi([&] { m_target.setSelectedColour(colour); }); }
-    void setToolTip(Ctl c, const std::string& t) override { onUi([&] { m_target.setToolTip(c, t); }); }
+    class GatheredControls final : public Controls {
+    public:
+        explicit GatheredControls(CrossingDisplay& d) : m_d(d) {}
+        std::string text(Ctl c) override;
+        void setText(Ctl c, const std::string& t) override;
+        bool checked(Ctl c) override;
+        void setChecked(Ctl c, bool on) override;
+        bool enabled(Ctl c) override;
+        void setEnabled(Ctl c, bool on) override;
+        bool visible(Ctl c) override;
+        void setVisible(Ctl c, bool on) override;
+        void setColours(Ctl c, Colour background, Colour font) override;
+        Colour selectedColour() override;
+        void setSelectedColour(Colour colour) override;
+        void setToolTip(Ctl c, const std::string& t) override;
 
-};
+    private:
+        void write(Ctl c, std::function<void(Controls&)> call);
+        CrossingDisplay& m_d;
+    } m_controls{*this};
 
-class CrossingChart final : public Chart {
-    // First: the members below deduce their results from it.
-    template <typename F> auto onUi(F&& f) { return crossing_detail::callOnUi(m_ui, std::forward<F>(f)); }
-    UiQueue& m_ui;
-    Chart& m_target;
+    class GatheredChart final : public Chart {
+    public:
+        explicit GatheredChart(CrossingDisplay& d) : m_d(d) {}
+        std::string title() override;
+        void setTitle(const std::string& t) override;
+        bool bottomAutomatic() override;
+        void setBottomAutomatic(bool on) override;
+        double bottomMinimum() override;
+        double bottomMaximum() override;
+        void setBottomMinimum(double v) override;
+        void setBottomMaximum(double v) override;
+        void addPoint(double x, double y) override;
+        void addPoints(std::vector<ChartPoint> p) override;
+        void clearPoints() override;
+        std::size_t pointCount() override;
+        Colour seriesColour() override;
+        void setSeriesColour(Colour c) override;
+        bool seriesActive() override;
+        void setSeriesActive(bool on) override;
+        void setNoReadingNote(const std::string& t) override;
 
-public:
-    CrossingChart(UiQueue& ui, Chart& target) : m_ui(ui), m_target(target) {}
-    std::string title() override { return onUi([&] { return m_target.title(); }); }
-    void setTitle(const std::string& t) override { onUi([&] { m_target.setTitle(t); }); }
-    bool bottomAutomatic() override { return onUi([&] { return m_target.bottomAutomatic(); }); }
-    void setBottomAutomatic(bool on) override { onUi([&] { m_target.setBottomAutomatic(on); }); }
-    double bottomMinimum() override { return onUi([&] { return m_target.bottomMinimum(); }); }
-    double bottomMaximum() override { return onUi([&] { return m_target.bottomMaximum(); }); }
-    void setBottomMinimum(double v) override { onUi([&] { m_target.setBottomMinimum(v); }); }
-    void setBottomMaximum(double v) override { onUi([&] { m_target.setBottomMaximum(v); }); }
-    void addPoint(double x, double y) override { onUi([&] { m_target.addPoint(x, y); }); }
-    void addPoints(std::vector<ChartPoint> p) override { onUi([&] { m_target.addPoints(std::move(p)); }); }
-    void clearPoints() override { onUi([&] { m_target.clearPoints(); }); }
-    std::size_t pointCount() override { return onUi([&] { return m_target.pointCount(); }); }
-    Colour seriesColour() override { return onUi([&] { return m_target.seriesColour(); }); }
-    void setSeriesColour(Colour c) override { onUi([&] { m_target.setSeriesColour(c); }); }
-    bool seriesActive() override { return onUi([&] { return m_target.seriesActive(); }); }
-    void setSeriesActive(bool on) override { onUi([&] { m_target.setSeriesActive(on); }); }
-    void setNoReadingNote(const std::string& t) override { onUi([&] { m_target.setNoReadingNote(t); }); }
-
+    private:
+        void write(std::function<void(Chart&)> call);
+        CrossingDisplay& m_d;
+    } m_chart{*this};
 };
 
 } // namespace pom

@@ -21,6 +21,8 @@ void NoReply(CycleEnv& e)
         e.hooks.beep();
     e.state.RxBuffer.fill(0);
     NoteNoReply(e.silence, e.with.chart, e.state.StartTime, e.with.formats);
+    if (e.hooks.shown)
+        e.hooks.shown();
     if (e.hooks.observed)
         e.hooks.observed(
             CycleObservation{false, std::nullopt, {}, false, {}, {}, e.with.clock.now(), e.with.clock.steadyMs()});
@@ -121,6 +123,8 @@ bool MeasurementCycle(CycleEnv& e)
         Tolerate([&] { PlotSample(e.with.chart, e.with.controls, e.with.clock, e.state.Temperature); });
         Tolerate([&] { EvaluateAlarm(e.with.controls, e.state.Temperature, e.memory); });
     }
+    if (e.hooks.shown)
+        e.hooks.shown();
     line.close();
     e.gate.leaveLogSection();
     if (!HoldUntilLogged(e, line))

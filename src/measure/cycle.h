@@ -48,6 +48,9 @@ struct CycleHooks {
     std::function<void(const std::string& line)> logged = {};
     // After each cycle's reply, or its lack; outside the log section.
     std::function<void(const CycleObservation& seen)> observed = {};
+    // The sample's display steps are made: where they are gathered, they go
+    // to the window now, before the line is forced to disk.
+    std::function<void()> shown = {};
 };
 
 // The recorder's state as recording uses it: the channel and log that

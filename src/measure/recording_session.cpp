@@ -8,6 +8,7 @@ namespace pom {
 namespace {
 // How often stop() looks at the clock while it serves the worker.
 constexpr int StopSliceMs = 50;
+constexpr int ServeRecheckMs = 2;
 }
 
 RecordingSession::RecordingSession(SessionParts parts, std::function<void()> wake)
@@ -51,11 +52,22 @@ CycleEnv& RecordingSession::env()
             onWorker(p.beep),
             [this](const std::string& message) { m_ui.call([this, &message] { holdLine(message); }); },
         };
+        if (!p.worksOnAnyThread) {
+            // A sample's writes, the signal with them, reach the window as one call.
+            if (p.beep)
+                hooks.beep = [this] { m_display.later(m_parts.beep); };
+            hooks.shown = [this] { m_display.hand(); };
+        }
         hooks.logged = onWorkerWith(p.logged);
-        if (p.observer)
-            hooks.observed = onWorkerWith<CycleObservation>(
-                [this](const CycleObservation& seen) { m_parts.observer->observed(seen); });
-        const Collaborators with = p.worksOnAnyThread ? p.with : p.with.through(m_workerControls, m_workerChart);
+        if (p.observer && p.worksOnAnyThread)
+            hooks.observed = [this](const CycleObservation& seen) { m_parts.observer->observed(seen); };
+        else if (p.observer)
+            // The worker does not wait for the events to be judged: it goes on
+            // to its interval while the window takes them.
+            hooks.observed = [this](const CycleObservation& seen) {
+                m_ui.post([this, seen] { m_parts.observer->observed(seen); });
+            };
+        const Collaborators with = p.worksOnAnyThread ? p.with : p.with.through(m_display.controls(), m_display.chart());
         m_env = std::make_unique<CycleEnv>(CycleEnv{p.state, with, *m_cycleGate, std::move(hooks), p.replyWaitMs});
     }
     return *m_env;
@@ -72,17 +84,29 @@ void RecordingSession::start()
 void RecordingSession::launch()
 {
     env();
+    m_display.forgetAxis();
     m_finished = false;
     m_thread = std::thread([this] { run(); });
 }
 
 void RecordingSession::run()
 {
+    std::string failure;
     try {
         MeasurementLoop(*m_env);
     } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    // What the last steps wrote, before a stop or an error, still reaches the window.
+    try {
+        m_display.hand();
+    } catch (const std::exception& error) {
+        if (failure.empty())
+            failure = error.what();
+    }
+    if (!failure.empty()) {
         std::lock_guard lock(m_failureMutex);
-        m_failure = error.what();
+        m_failure = failure;
     }
     m_finished = true;
     m_ui.notify();
@@ -130,6 +154,8 @@ bool RecordingSession::stop()
                 return false;
         }
         m_thread.join();
+        // The worker's last posted calls, before the end is told.
+        m_ui.drain();
     }
     change(SessionState::Ended);
     return true;
@@ -143,10 +169,12 @@ void RecordingSession::serve()
 
 bool RecordingSession::serveUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // A caller may wait for anything (a file's lines, a port's queries), so
+    // its condition is also looked at now and then.
     return m_ui.drainUntil([&] {
         settle();
         return done();
-    }, timeoutMs);
+    }, timeoutMs, ServeRecheckMs);
 }
 
 void RecordingSession::settle()

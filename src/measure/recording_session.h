@@ -54,6 +54,9 @@ struct SessionParts {
     // still cross to the thread that serves it.
     bool worksOnAnyThread = false;
     SessionObserver* observer = nullptr;
+    // The window's copy of its controls' texts and check marks, which the
+    // worker reads instead of asking the window; null: it asks.
+    const ControlMirror* mirror = nullptr;
 };
 
 class RecordingSession {
@@ -94,6 +97,9 @@ public:
 
     // Runs the worker's window calls and notes where it stands.
     void serve();
+    // For drivers and tests, which may wait for anything: done() is also
+    // looked at every couple of milliseconds. The program itself waits only
+    // in stop(), on the worker's own notices.
     bool serveUntil(const std::function<bool()>& done, int timeoutMs);
 
 private:
@@ -118,8 +124,7 @@ private:
     UiQueue m_ui;
     std::atomic<bool> m_awaitingLogExit{false};  // a pause waits for the line to go down
     PauseGate m_gate;
-    CrossingControls m_workerControls{m_ui, m_parts.with.controls};
-    CrossingChart m_workerChart{m_ui, m_parts.with.chart};
+    CrossingDisplay m_display{m_ui, m_parts.with.controls, m_parts.with.chart, m_parts.mirror};
     RunGate* m_cycleGate = &m_gate;
     std::unique_ptr<CycleEnv> m_env;
     Listener m_listener;
