@@ -124,4 +124,4 @@ void TestSlowDisk::stopLetsTheLineInHandFinishPastThePortLimit()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestSlowDisk)
-#include "test_slow_disk.moc"
+#include "slow_disk_test.moc"

@@ -228,4 +228,4 @@ void TestRangeCommands::pictureSuffixFollowsTheFilterUnlessTyped()
 }
 
 QTEST_MAIN(TestRangeCommands)
-#include "test_range_commands.moc"
+#include "range_commands_test.moc"

@@ -116,4 +116,4 @@ void TestPolishDialogs::printDialogOffersNoPageRangeNorPageSet()
 }
 
 QTEST_MAIN(TestPolishDialogs)
-#include "test_polish_dialogs.moc"
+#include "polish_dialogs_test.moc"

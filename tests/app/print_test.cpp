@@ -224,4 +224,4 @@ void TestPrint::textsKeepTheirSizeAtAPrintersResolution()
 }
 
 QTEST_MAIN(TestPrint)
-#include "test_print.moc"
+#include "print_test.moc"

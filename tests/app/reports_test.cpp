@@ -131,4 +131,4 @@ void TestReports::boxes()
 }
 
 QTEST_MAIN(TestReports)
-#include "test_reports.moc"
+#include "reports_test.moc"

@@ -302,4 +302,4 @@ void TestSafeguards::garbageAndSilenceNeverLookLikeAReading()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestSafeguards)
-#include "test_safeguards.moc"
+#include "safeguards_test.moc"

@@ -358,4 +358,4 @@ void TestTimeTicks::theHourTheClocksSkipHasNoTick()
 }
 
 QTEST_MAIN(TestTimeTicks)
-#include "test_time_ticks.moc"
+#include "time_ticks_test.moc"

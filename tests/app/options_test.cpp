@@ -328,4 +328,4 @@ void TestOptions::loadErrorsEndStartUp()
 }
 
 QTEST_MAIN(TestOptions)
-#include "test_options.moc"
+#include "options_test.moc"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window over AT-SPI: starts a session bus, the accessibility bus, Xvfb
-# and the recorder, then test_accessibility.py reads and drives the window.
-#   test_accessibility.sh <pomiarownik> <thermo-sim>
+# and the recorder, then accessibility_test.py reads and drives the window.
+#   accessibility_test.sh <pomiarownik> <thermo-sim>
 # Needs dbus, at-spi2-core, python3-pyatspi for /usr/bin/python3, Xvfb and xdotool.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,5 +35,5 @@ printf '%s\r\n' "TORNI - Jednokanalowy pomiarownik temperatury. Plik konfiguracy
 "$program" >"$work/app.log" 2>&1 &
 to_end+=($!)
 
-/usr/bin/python3 "$here/test_accessibility.py" "$sim" "$XDG_DATA_HOME/pomiarownik/ports" || {
+/usr/bin/python3 "$here/accessibility_test.py" "$sim" "$XDG_DATA_HOME/pomiarownik/ports" || {
   echo "--- recorder's output"; cat "$work/app.log"; exit 1; }

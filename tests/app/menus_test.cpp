@@ -192,4 +192,4 @@ void TestMenus::saveAsSwitchesToTheCopy()
 }
 
 QTEST_MAIN(TestMenus)
-#include "test_menus.moc"
+#include "menus_test.moc"

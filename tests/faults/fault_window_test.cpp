@@ -288,4 +288,4 @@ void TestFaultWindow::unwritableSettingsAreReported()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestFaultWindow)
-#include "test_fault_window.moc"
+#include "fault_window_test.moc"

@@ -152,4 +152,4 @@ void TestStartup::applicationError()
 }
 
 QTEST_MAIN(TestStartup)
-#include "test_startup.moc"
+#include "startup_test.moc"

@@ -295,4 +295,4 @@ void TestRunControl::aMistypedIntervalCanBeTakenBack()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestRunControl)
-#include "test_run_control.moc"
+#include "run_control_test.moc"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The recorder's window as a screen reader sees it over AT-SPI.
 
-   test_accessibility.py <thermo-sim> <ports folder>
+   accessibility_test.py <thermo-sim> <ports folder>
 
 Run against a recorder that was started with accessibility on, under X with
 the keyboard free for xdotool. Checks the names and descriptions, the tab

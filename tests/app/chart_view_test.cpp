@@ -181,4 +181,4 @@ private:
 } // namespace pom
 
 QTEST_MAIN(pom::TestChartView)
-#include "test_chart_view.moc"
+#include "chart_view_test.moc"

@@ -204,4 +204,4 @@ void TestLogFollow::anotherReplayEndsTheFollowing()
 }
 
 QTEST_MAIN(TestLogFollow)
-#include "test_log_follow.moc"
+#include "log_follow_test.moc"

@@ -432,4 +432,4 @@ void TestChartInteraction::printingShowsTheZoomedView()
 }
 
 QTEST_MAIN(TestChartInteraction)
-#include "test_chart_interaction.moc"
+#include "chart_interaction_test.moc"

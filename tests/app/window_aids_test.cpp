@@ -161,4 +161,4 @@ void TestWindowAids::arialIsMetricCompatible()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestWindowAids)
-#include "test_window_aids.moc"
+#include "window_aids_test.moc"

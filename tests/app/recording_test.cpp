@@ -143,4 +143,4 @@ void TestRecording::everyModelLogsTheCommonLayout()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestRecording)
-#include "test_recording.moc"
+#include "recording_test.moc"

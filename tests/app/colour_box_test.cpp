@@ -177,4 +177,4 @@ void TestColourBox::drawing()
 }
 
 QTEST_MAIN(TestColourBox)
-#include "test_colour_box.moc"
+#include "colour_box_test.moc"

@@ -245,4 +245,4 @@ void TestForm::defaultLogFailure()
 }
 
 QTEST_MAIN(TestForm)
-#include "test_form.moc"
+#include "form_test.moc"

@@ -174,4 +174,4 @@ void TestFormControls::misuseIsAnError()
 }
 
 QTEST_MAIN(TestFormControls)
-#include "test_form_controls.moc"
+#include "form_controls_test.moc"

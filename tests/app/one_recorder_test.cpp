@@ -238,4 +238,4 @@ void TestOneRecorder::anEarlierRecordingThatCouldNotBeKeptIsNeverWrittenInto()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestOneRecorder)
-#include "test_one_recorder.moc"
+#include "one_recorder_test.moc"

@@ -306,4 +306,4 @@ void TestNotifications::theSameRecordAndCommandsAsTheRecorder()
 } // namespace pom::test
 
 QTEST_MAIN(pom::test::TestNotifications)
-#include "test_notifications.moc"
+#include "notifications_test.moc"
