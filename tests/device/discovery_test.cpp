@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "chart_model.h"
+#include "cycle_world.h"
 #include "discovery.h"
 #include "fakes.h"
-#include "time_window.h"
+#include "temp_dir.h"
 
 namespace pom {
 namespace {
@@ -16,42 +16,26 @@ namespace fs = std::filesystem;
 
 class Discovery : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("pom-discovery-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_oldDir = fs::current_path();
-        fs::current_path(m_dir);
-        CreateDefaultLog(log);
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_oldDir);
-        fs::remove_all(m_dir);
-    }
+    void SetUp() override { CreateDefaultLog(log); }
     void discover()
     {
-        DiscoveryEnv env{ch, port, clock, dialogs, controls, log, formats,
-                         [this] { FreezeTimeAxis(chart); }};
+        DiscoveryEnv env = m_world.discoveryEnv(port);
         DiscoverDevice(env);
     }
-    std::string logBytes()
-    {
-        std::ifstream in(log.LogFileName, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    ChannelState ch;
-    test::FakeSerialPort port;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeControls controls;
-    LogState log;
-    RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
-    ChartModel chart;
+    std::string logBytes() { return test::readBytes(log.LogFileName); }
 
 private:
-    fs::path m_dir, m_oldDir;
+    test::WorkingTempDir m_dir;
+    test::CycleWorld m_world{{.fakeClock = true, .windowOpen = false}};
+
+protected:
+    ChannelState& ch = m_world.channel;
+    test::FakeSerialPort port;
+    test::FakeClock& clock = m_world.fakeClock;
+    test::FakeDialogs& dialogs = m_world.dialogs;
+    test::FakeControls& controls = m_world.controls;
+    LogState& log = m_world.log;
+    ChartModel& chart = m_world.chart;
 };
 
 // Port 1 answers with a point at 6 behind a NUL, which ends its text, so it

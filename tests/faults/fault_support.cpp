@@ -19,7 +19,6 @@
 #include <thread>
 
 #include "log_file.h"
-#include "time_window.h"
 
 namespace pom::test {
 
@@ -54,13 +53,6 @@ bool parseLine(const std::string& line, LogContents& log)
 }
 
 } // namespace
-
-CycleWorld::CycleWorld()
-{
-    cycle.RunFlag = -1;
-    FreezeTimeAxis(chart);
-    StartTimeWindow(chart, clock);
-}
 
 bool SleepGate::wait(int ms)
 {

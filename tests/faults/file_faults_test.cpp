@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cycle_world.h"
 #include "fault_support.h"
 #include "errors.h"
 #include "recording_session.h"
@@ -82,8 +83,7 @@ protected:
     test::CycleWorld m_w;
     LogState& m_log = m_w.log;
     SampleState& m_samples = m_w.samples;
-    RecordingSession m_session{SessionParts{m_w.channel, m_port, m_log, m_samples, m_w.cycle, m_w.controls,
-                                            m_w.chart, m_w.clock, m_w.formats, {}, FastReplyWaitMs}};
+    RecordingSession m_session{m_w.sessionParts(m_port, FastReplyWaitMs)};
     std::vector<std::string> m_failures;
 
 private:

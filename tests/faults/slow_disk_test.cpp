@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "cycle_world.h"
 #include "fault_support.h"
 #include "recording_session.h"
 #include "slow_fsync.h"
@@ -103,8 +104,9 @@ void TestSlowDisk::stopLetsTheLineInHandFinishPastThePortLimit()
     FakeSerialPort port;
     port.add(1, answer("+0023.5\r"));
     QVERIFY(OpenPort(w.channel, port, 1));
-    RecordingSession session(SessionParts{w.channel, port, w.log, w.samples, w.cycle, w.controls, w.chart,
-                                          w.clock, w.formats, {}, 5, 300});
+    SessionParts parts = w.sessionParts(port, 5);
+    parts.stopTimeoutMs = 300;
+    RecordingSession session(parts);
     session.start();
     QVERIFY(session.serveUntil([&] { return readLog(w.log.LogFileName).counts.size() >= 2; }, 5000));
     slow_fsync::setDelayMs(1500);

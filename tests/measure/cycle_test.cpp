@@ -9,9 +9,10 @@
 #include "chart_model.h"
 #include "cycle.h"
 #include "convert.h"
+#include "cycle_world.h"
 #include "fakes.h"
 #include "interval.h"
-#include "time_window.h"
+#include "temp_dir.h"
 
 namespace pom {
 namespace {
@@ -22,20 +23,8 @@ class Cycle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("pom-cycle-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_oldDir = fs::current_path();
-        fs::current_path(m_dir);
         CreateDefaultLog(log);
-        cycle.RunFlag = -1;
         cycle.StartTime = clock.now();
-        FreezeTimeAxis(chart);
-        StartTimeWindow(chart, clock);
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_oldDir);
-        fs::remove_all(m_dir);
     }
     // A thermometer on port 1, opened as discovery leaves it.
     void connect(test::FakeSerialPort::Responder responder)
@@ -48,8 +37,7 @@ protected:
         test::FakeGate gate(clock, cycles);
         gate.trace = trace;
         gate.duringWait = duringWait;
-        CycleEnv env{ch, port, log, samples, cycle, controls, chart, clock, formats, gate,
-                     CycleHooks{[this] { dialogs.beep(); }, logFailed}};
+        CycleEnv env = m_world.cycleEnv(port, gate, CycleHooks{[this] { dialogs.beep(); }, logFailed});
         MeasurementLoop(env);
     }
     std::vector<std::string> logLines()
@@ -62,22 +50,23 @@ protected:
     }
     std::string valueOfLine(std::size_t i) { return logLines().at(i).substr(logLines().at(i).rfind('\t') + 1); }
 
-    ChannelState ch;
+private:
+    test::WorkingTempDir m_dir;
+    test::CycleWorld m_world{{.fakeClock = true}};
+
+protected:
+    ChannelState& ch = m_world.channel;
     test::FakeSerialPort port;
-    test::FakeClock clock;  // 2026-12-11 12:00:00
-    test::FakeDialogs dialogs;
-    test::FakeControls controls;
-    LogState log;
-    SampleState samples;
-    CycleState cycle;
-    ChartModel chart;
-    RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
+    test::FakeClock& clock = m_world.fakeClock;  // 2026-12-11 12:00:00
+    test::FakeDialogs& dialogs = m_world.dialogs;
+    test::FakeControls& controls = m_world.controls;
+    LogState& log = m_world.log;
+    SampleState& samples = m_world.samples;
+    CycleState& cycle = m_world.cycle;
+    ChartModel& chart = m_world.chart;
     test::Trace* trace = nullptr;
     std::function<void(const std::string&)> logFailed;
     std::function<void(std::int64_t)> duringWait;
-
-private:
-    fs::path m_dir, m_oldDir;
 };
 
 TEST_F(Cycle, OneCycleTouchesPortLogDisplayChartAndAlarmInItsOrder)

@@ -4,22 +4,20 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <stdexcept>
 
-#include "chart_model.h"
+#include "cycle_world.h"
 #include "fakes.h"
 #include "file_io.h"
 #include "interval.h"
 #include "recording_session.h"
-#include "time_window.h"
+#include "temp_dir.h"
 
 namespace pom {
 namespace {
 
-namespace fs = std::filesystem;
 using Ms = std::chrono::milliseconds;
 using Steady = std::chrono::steady_clock;
 
@@ -27,14 +25,7 @@ class Worker : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("pom-worker-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_oldDir = fs::current_path();
-        fs::current_path(m_dir);
         CreateDefaultLog(log);
-        cycle.RunFlag = -1;
-        FreezeTimeAxis(chart);
-        StartTimeWindow(chart, clock);
         port.add(1, test::answer("+0023.5\r"));
         OpenPort(ch, port, 1);
         session.onChange([this](SessionState, const std::string& error) {
@@ -42,12 +33,7 @@ protected:
                 errors.push_back(error);
         });
     }
-    void TearDown() override
-    {
-        session.stop();
-        fs::current_path(m_oldDir);
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { session.stop(); }
     std::vector<int> counts()
     {
         std::ifstream in(log.LogFileName, std::ios::binary);
@@ -76,20 +62,22 @@ protected:
         session.intervalChanged();
     }
 
-    ChannelState ch;
-    test::FakeSerialPort port;
-    SystemClock clock;
-    test::FakeControls controls;
-    LogState log;
-    SampleState samples;
-    CycleState cycle;
-    ChartModel chart;
-    RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
-    RecordingSession session{SessionParts{ch, port, log, samples, cycle, controls, chart, clock, formats, {}, 5}};
-    std::vector<std::string> errors;
+    // A session of its own, with the port and the state of this one.
+    SessionParts parts(int replyWaitMs) { return m_world.sessionParts(port, replyWaitMs); }
 
 private:
-    fs::path m_dir, m_oldDir;
+    test::WorkingTempDir m_dir;
+    test::CycleWorld m_world;
+
+protected:
+    ChannelState& ch = m_world.channel;
+    test::FakeSerialPort port;
+    test::FakeControls& controls = m_world.controls;
+    LogState& log = m_world.log;
+    SampleState& samples = m_world.samples;
+    CycleState& cycle = m_world.cycle;
+    RecordingSession session{parts(5)};
+    std::vector<std::string> errors;
 };
 
 TEST_F(Worker, APauseStopsLoggingUntilResumeAndTheCountGoesOn)
@@ -111,8 +99,7 @@ TEST_F(Worker, APauseStopsLoggingUntilResumeAndTheCountGoesOn)
 
 TEST_F(Worker, StopEndsTheThreadEvenInsideTheLongWaits)
 {
-    SessionParts parts{ch, port, log, samples, cycle, controls, chart, clock, formats, {}, 60000};
-    RecordingSession slow(parts);
+    RecordingSession slow(parts(60000));
     slow.start();
     slow.serveUntil([] { return false; }, 20);
     const auto before = Steady::now();
@@ -184,8 +171,9 @@ TEST_F(Worker, StopAbandonsAPortCallThatDoesNotReturn)
             released.wait();
         return {'+', '0', '0', '2', '3', '.', '5', '\r'};
     };
-    SessionParts parts{ch, port, log, samples, cycle, controls, chart, clock, formats, {}, 5, 300};
-    auto blocked = std::make_unique<RecordingSession>(parts);
+    SessionParts limited = parts(5);
+    limited.stopTimeoutMs = 300;
+    auto blocked = std::make_unique<RecordingSession>(limited);
     blocked->start();
     ASSERT_TRUE(blocked->serveUntil([&] { return queries == 3; }, 5000));
 
