@@ -19,6 +19,7 @@
 #include "chart_model.h"
 #include "fault_support.h"
 #include "folder_lock.h"
+#include "log_reader.h"
 #include "rec_process.h"
 #include "startup.h"
 #include "temp_dir.h"

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <fstream>
 #include <memory>
 
 #include "app_fixture.h"
+#include "log_reader.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -69,11 +69,12 @@ void TestRecording::startThermometer(const std::string& model)
 
 QStringList TestRecording::logLines() const
 {
-    std::ifstream in("zrx1.txt", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    QStringList lines = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).split("\r\n");
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines;
+    for (std::string line : readLog("zrx1.txt").lines) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        lines.append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    }
     return lines;
 }
 

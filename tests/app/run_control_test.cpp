@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "app_fixture.h"
 #include "chart_view.h"
 #include "file_io.h"
+#include "log_reader.h"
 
 namespace pom::test {
 
@@ -173,13 +173,11 @@ namespace {
 
 std::vector<int> logCounts()
 {
-    std::ifstream in("zrx1.txt", std::ios::binary);
+    const std::vector<std::string> lines = readLog("zrx1.txt").lines;
     std::vector<int> counts;
-    std::string line;
-    std::getline(in, line);  // the header and the empty line
-    std::getline(in, line);
-    while (std::getline(in, line))
-        counts.push_back(std::stoi(line.substr(0, line.find('\t'))));
+    // After the header and the empty line.
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        counts.push_back(std::stoi(lines[i].substr(0, lines[i].find('\t'))));
     return counts;
 }
 

@@ -16,6 +16,7 @@
 
 #include "app_fixture.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "startup.h"

@@ -15,6 +15,7 @@
 #include "cycle.h"
 #include "cycle_world.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"

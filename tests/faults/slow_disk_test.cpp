@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "cycle_world.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "recording_session.h"
 #include "slow_fsync.h"
 

@@ -12,6 +12,7 @@
 #include "cycle_world.h"
 #include "fakes.h"
 #include "interval.h"
+#include "log_reader.h"
 #include "temp_dir.h"
 
 namespace pom {
@@ -40,14 +41,7 @@ protected:
         CycleEnv env = m_world.cycleEnv(port, gate, CycleHooks{[this] { dialogs.beep(); }, logFailed});
         MeasurementLoop(env);
     }
-    std::vector<std::string> logLines()
-    {
-        std::ifstream in(log.LogFileName, std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> logLines() { return test::readLog(log.LogFileName).lines; }
     std::string valueOfLine(std::size_t i) { return logLines().at(i).substr(logLines().at(i).rfind('\t') + 1); }
 
 private:

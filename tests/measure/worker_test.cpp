@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include "fakes.h"
 #include "file_io.h"
 #include "interval.h"
+#include "log_reader.h"
 #include "recording_session.h"
 #include "temp_dir.h"
 
@@ -36,9 +36,8 @@ protected:
     void TearDown() override { session.stop(); }
     std::vector<int> counts()
     {
-        std::ifstream in(log.LogFileName, std::ios::binary);
         std::vector<int> found;
-        for (std::string line; std::getline(in, line);)
+        for (const std::string& line : test::readLog(log.LogFileName).lines)
             found.push_back(std::stoi(line.substr(0, line.find('\t'))));
         return found;
     }

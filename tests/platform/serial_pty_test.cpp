@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -27,12 +26,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string Port7 = "\\\\.\\COM7";
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 template <typename Condition>
 bool within(std::chrono::milliseconds timeout, Condition condition)
@@ -109,7 +102,7 @@ TEST_F(SerialPty, QueryPutsExactlyItsFiveBytesOnTheLineAndTheReplyComesBack)
     query();
 
     ASSERT_TRUE(receive(9));
-    EXPECT_EQ(fileText(record), std::string("\x30\x31\x74\x3F\x0D"));
+    EXPECT_EQ(test::readBytes(record), std::string("\x30\x31\x74\x3F\x0D"));
     EXPECT_EQ(ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65), 1);
     EXPECT_EQ(m_ch.BytesRead, 9u);
     EXPECT_EQ(replyText(9), "1-0012.3\r");
@@ -151,7 +144,7 @@ TEST_F(SerialPty, NothingWaitingReadsNothingAndLeavesTheBuffer)
     fillReplyBuffer();
 
     query();
-    ASSERT_TRUE(within(3000ms, [&] { return fileText(record).size() == 5; }));
+    ASSERT_TRUE(within(3000ms, [&] { return test::readBytes(record).size() == 5; }));
     std::this_thread::sleep_for(300ms);  // well past the simulator's delay
 
     EXPECT_EQ(ReadAvailable(m_ch, *m_port, m_ch.PortHandle, 65), 0);

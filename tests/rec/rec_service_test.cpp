@@ -14,9 +14,10 @@
 #include <map>
 #include <sstream>
 
-#include "discovery.h"
 #include "cycle_world.h"
+#include "discovery.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "rec_process.h"
 #include "recording_session.h"
 #include "serial_posix.h"

@@ -2,13 +2,13 @@
 // on a real pseudo-terminal. Run under ThreadSanitizer by ./test.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <random>
 
 #include "chart_model.h"
 #include "cycle_world.h"
 #include "fakes.h"
+#include "log_reader.h"
 #include "recording_session.h"
 #include "serial_posix.h"
 #include "sim_process.h"
@@ -19,11 +19,7 @@ namespace {
 
 std::vector<std::string> logLines(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::readLog(name).lines;
 }
 
 class PauseStress : public ::testing::Test {
