@@ -2,6 +2,7 @@
 // The recorder's state and the stand-ins for its window that a cycle, a
 // recording session or discovery works on. Tests build CycleEnv, SessionParts
 // and DiscoveryEnv only here, so that a change to them is made in one place.
+// RunFlag is set: a cycle records at once.
 #include "chart_model.h"
 #include "cycle.h"
 #include "cycle_state.h"
@@ -23,7 +24,6 @@ struct WorldOptions {
     bool windowOpen = true;
 };
 
-// RunFlag is set: a cycle records at once.
 class CycleWorld {
 public:
     explicit CycleWorld(WorldOptions options = {});
