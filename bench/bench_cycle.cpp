@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "chart_model.h"
 #include "chart_view.h"
+#include "cycle_world.h"
 #include "fakes.h"
 #include "recording_session.h"
 #include "serial_posix.h"
@@ -93,49 +93,44 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    pom::test::TempDir workDir, links;
-    std::filesystem::current_path(workDir.path());
+    pom::test::WorkingTempDir workDir;
+    pom::test::TempDir links;
+    // The chart is filled below, as a month of recording would have left it.
+    pom::test::CycleWorld world{{.windowOpen = false}};
+    world.formats = pom::regionalFormatsFromEnvironment();
 
     pom::test::SimProcess sim(POM_THERMO_SIM, links.path(), {"--delay-ms", "20", "--ramp", "20:0.1"});
     auto system = pom::makePosixSerialPort(links.path());
     TimedPort port(*system);
-    pom::ChannelState ch;
-    if (!pom::OpenPort(ch, port, 7)) {
+    if (!pom::OpenPort(world.channel, port, 7)) {
         std::fprintf(stderr, "the simulator's port did not open\n");
         return 1;
     }
 
-    pom::SystemClock clock;
-    pom::ChartModel chart;
+    pom::ChartModel& chart = world.chart;
     pom::ChartView view(chart);
     view.resize(625, 361);
     view.show();
     // A month at one sample every 2.6 s, ending now, all in the growing window.
-    const double now = clock.now();
+    const double now = world.clock.now();
     std::vector<pom::ChartPoint> points(1'000'000);
     for (std::size_t i = 0; i < points.size(); ++i)
         points[i] = {now - 30.0 + 30.0 * static_cast<double>(i) / static_cast<double>(points.size()), 20.0 + static_cast<double>(i % 100) / 10};
     chart.addPoints(points);
     pom::FreezeTimeAxis(chart);
-    pom::CycleState cycle;
-    cycle.RunFlag = -1;
-    cycle.StartTime = points.front().x;
+    world.cycle.StartTime = points.front().x;
     chart.setBottomMaximum(now + 0.0001);
-    chart.setBottomMinimum(cycle.StartTime);
+    chart.setBottomMinimum(world.cycle.StartTime);
 
-    pom::test::FakeControls controls;
-    controls.setChecked(pom::Ctl::CheckBox1, true);
-    controls.setChecked(pom::Ctl::CheckBox3, true);
-    controls.setText(pom::Ctl::Edit2, "5");
-    pom::LogState log;
-    pom::CreateDefaultLog(log);
-    pom::SampleState samples;
-    const auto formats = pom::regionalFormatsFromEnvironment();
+    world.controls.setChecked(pom::Ctl::CheckBox1, true);
+    world.controls.setChecked(pom::Ctl::CheckBox3, true);
+    world.controls.setText(pom::Ctl::Edit2, "5");
+    pom::CreateDefaultLog(world.log);
 
     QObject context;
     std::unique_ptr<pom::RecordingSession> session;
     session = std::make_unique<pom::RecordingSession>(
-        pom::SessionParts{ch, port, log, samples, cycle, controls, chart, clock, formats, {}},
+        world.sessionParts(port),
         [&] { QMetaObject::invokeMethod(&context, [&] { session->serve(); }, Qt::QueuedConnection); });
     TimedGate gate(session->gate());
     session->interpose(gate);

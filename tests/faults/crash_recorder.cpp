@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cycle_world.h"
 #include "fault_support.h"
 #include "recording_session.h"
 #include "serial_posix.h"
@@ -59,8 +60,7 @@ int record(const std::string& links, const std::string& work)
         return 1;
     }
 
-    RecordingSession session(SessionParts{w.channel, *port, w.log, w.samples, w.cycle, w.controls,
-                                          w.chart, w.clock, w.formats, {}, CrashReplyWaitMs});
+    RecordingSession session(w.sessionParts(*port, CrashReplyWaitMs));
     ReportingGate gate(session.gate(), w.samples);
     session.interpose(gate);
     session.onChange([](SessionState, const std::string& error) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fault_support.h"
+#include "log_reader.h"
 #include "sim_process.h"
 #include "temp_dir.h"
 

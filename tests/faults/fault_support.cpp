@@ -11,15 +11,9 @@
 #include <csignal>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-
-#include "log_file.h"
-#include "time_window.h"
 
 namespace pom::test {
 
@@ -27,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string LineEnd = "\r\n";
 const std::string FillerName = "filler";
 
 [[noreturn]] void raise(const std::string& what)
@@ -35,74 +28,12 @@ const std::string FillerName = "filler";
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Count, TAB, the 8-character time, TAB, at most 7 characters of value.
-bool parseLine(const std::string& line, LogContents& log)
-{
-    static const std::regex shape("([1-9][0-9]*)\t[0-9]{2}:[0-9]{2}:[0-9]{2}\t([^\n]{0,7})");
-    std::smatch match;
-    if (!std::regex_match(line, match, shape))
-        return false;
-    log.counts.push_back(std::stoi(match[1]));
-    log.values.push_back(match[2]);
-    return true;
-}
-
 } // namespace
-
-CycleWorld::CycleWorld()
-{
-    cycle.RunFlag = -1;
-    FreezeTimeAxis(chart);
-    StartTimeWindow(chart, clock);
-}
 
 bool SleepGate::wait(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return true;
-}
-
-LogContents readLog(const std::string& path)
-{
-    LogContents log;
-    const std::string bytes = fileBytes(path);
-    std::size_t at = 0;
-    if (bytes.starts_with(LogHeaderPrefix)) {
-        const auto end = bytes.find(LineEnd + LineEnd);
-        if (end == std::string::npos) {
-            log.fault = "the header is not followed by an empty line";
-            return log;
-        }
-        log.headed = true;
-        at = end + 2 * LineEnd.size();
-    }
-    while (at < bytes.size()) {
-        const auto end = bytes.find(LineEnd, at);
-        const std::string line = bytes.substr(at, end == std::string::npos ? end : end - at);
-        if (end == std::string::npos || !parseLine(line, log)) {
-            log.fault = (end == std::string::npos ? "unfinished line: '" : "malformed line: '") + line + "'";
-            return log;
-        }
-        at = end + LineEnd.size();
-    }
-    return log;
-}
-
-std::string countsProblem(const LogContents& log, int first)
-{
-    for (std::size_t i = 0; i < log.counts.size(); ++i) {
-        const int expected = first + static_cast<int>(i);
-        if (log.counts[i] != expected)
-            return "line " + std::to_string(i + 1) + " has count " + std::to_string(log.counts[i])
-                   + ", expected " + std::to_string(expected);
-    }
-    return {};
 }
 
 bool ScratchMount::available()

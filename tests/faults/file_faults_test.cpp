@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cycle_world.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "errors.h"
 #include "recording_session.h"
 #include "settings.h"
@@ -24,12 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr int FastReplyWaitMs = 10;
 constexpr int SettleMs = 300;
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Fault {
     std::function<void()> make;
@@ -82,8 +77,7 @@ protected:
     test::CycleWorld m_w;
     LogState& m_log = m_w.log;
     SampleState& m_samples = m_w.samples;
-    RecordingSession m_session{SessionParts{m_w.channel, m_port, m_log, m_samples, m_w.cycle, m_w.controls,
-                                            m_w.chart, m_w.clock, m_w.formats, {}, FastReplyWaitMs}};
+    RecordingSession m_session{m_w.sessionParts(m_port, FastReplyWaitMs)};
     std::vector<std::string> m_failures;
 
 private:
@@ -103,10 +97,10 @@ void FileFaults::provoke(const Fault& fault)
 
     // Held: nothing more is counted or written, and no part of the line stays.
     const int held = m_samples.SampleCount;
-    const std::string atHold = fileBytes(m_log.LogFileName);
+    const std::string atHold = test::readBytes(m_log.LogFileName);
     serveUntil([] { return false; }, SettleMs);
     EXPECT_EQ(m_samples.SampleCount, held);
-    EXPECT_EQ(fileBytes(m_log.LogFileName), atHold);
+    EXPECT_EQ(test::readBytes(m_log.LogFileName), atHold);
     EXPECT_EQ(test::readLog(m_log.LogFileName).fault, "");
 
     fault.mend();
@@ -180,7 +174,7 @@ TEST(SettingsFaults, ASaveFailingHalfWayLeavesTheOldFileForTheNextStart)
     controls.setText(Ctl::Edit1, "1");
     SettingsState s;
     Button1Click(s, controls);
-    const std::string saved = fileBytes("config.kvt");
+    const std::string saved = test::readBytes("config.kvt");
 
     controls.setText(Ctl::Edit4, std::string(100000, '9'));  // more than the disk has room for
     try {
@@ -189,7 +183,7 @@ TEST(SettingsFaults, ASaveFailingHalfWayLeavesTheOldFileForTheNextStart)
     } catch (const InOutError& e) {
         EXPECT_STREQ(e.what(), "Disk full");
     }
-    EXPECT_EQ(fileBytes("config.kvt"), saved);
+    EXPECT_EQ(test::readBytes("config.kvt"), saved);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 
     test::FakeControls next;

@@ -13,7 +13,9 @@
 #include <optional>
 
 #include "cycle.h"
+#include "cycle_world.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
@@ -63,8 +65,7 @@ protected:
     ChannelState& m_ch = m_w.channel;
     test::SleepGate m_gate;
     int m_beeps = 0;
-    CycleEnv m_env{m_ch, *m_port, m_w.log, m_w.samples, m_w.cycle, m_w.controls, m_w.chart,
-                   m_w.clock, m_w.formats, m_gate, CycleHooks{[this] { ++m_beeps; }, {}}, QuickReplyWaitMs};
+    CycleEnv m_env = m_w.cycleEnv(*m_port, m_gate, CycleHooks{[this] { ++m_beeps; }, {}}, QuickReplyWaitMs);
 
 private:
     fs::path m_oldDir;

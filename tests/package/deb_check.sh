@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/../app/own_x_display.sh"
 
-# --- Control fields ---
+# Control fields
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = pomiarownik ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
@@ -35,7 +35,7 @@ done
 [ "$(field Description | sed -n 1p)" != "" ] && [ "$(field Description | wc -l)" -gt 2 ] \
   || fail "Description needs a synopsis and a long text"
 
-# --- Contents ---
+# Contents
 dpkg-deb -c "$deb" >"$work/contents"
 cat "$work/contents"
 for path in usr/bin/pomiarownik usr/bin/pomiarownik-desktop usr/bin/pomiarownik-rec \
@@ -50,11 +50,11 @@ awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents" || 
 # The service's folder is made by postinst, never shipped: dpkg would take it away on remove.
 grep -q ' \./var/lib/pomiarownik' "$work/contents" && fail "the package ships /var/lib/pomiarownik"
 
-# --- lintian: no errors and no warnings ---
+# lintian: no errors and no warnings
 lintian --info --fail-on error,warning "$deb" 2>"$work/lintian.err" \
   || { grep -v 'running with root privileges' "$work/lintian.err" || true; fail "lintian"; }
 
-# --- The unpacked files ---
+# The unpacked files
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
@@ -72,7 +72,7 @@ grep -aqF "Wersja $version" "$root/usr/bin/pomiarownik" || fail "the about box d
 top_entry=$(zcat "$root/usr/share/doc/pomiarownik/changelog.gz" | head -n 1)
 [[ "$top_entry" == "pomiarownik ($version) "* ]] || fail "changelog starts with: $top_entry"
 
-# --- The recorder without a window: no Qt, its unit, its maintainer scripts ---
+# The recorder without a window: no Qt, its unit, its maintainer scripts
 if objdump -p "$root/usr/bin/pomiarownik-rec" | grep -q 'NEEDED.*libQt'; then
   fail "pomiarownik-rec links Qt"
 fi
@@ -106,7 +106,7 @@ grep -q 'rm -rf /var/lib/pomiarownik' "$work/control/postrm" || fail "postrm doe
 grep -B6 'rm -rf /var/lib/pomiarownik' "$work/control/postrm" | grep -q '"$1" = purge' \
   || fail "postrm removes the folder other than on purge"
 
-# --- The unpacked recorder starts, through the menu's launcher ---
+# The unpacked recorder starts, through the menu's launcher
 start_own_display
 export POMIAROWNIK_DIR=$work/home
 "$root/usr/bin/pomiarownik-desktop" >"$work/app.log" 2>&1 &

@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ---- TextFile::readLn ----
+// TextFile::readLn
 
 // What readLn gives, line by line, worked out one byte at a time: the bytes
 // before the first CR or LF, at most capacity of them, up to the next LF.
@@ -190,7 +190,7 @@ TEST_F(FastPathsFile, AFailedReadLeavesNoBytesBehind)
 }
 #endif
 
-// ---- code page 1250 ----
+// code page 1250
 
 // Every text converted at once equals its bytes converted one at a time.
 TEST(FastPathsCp1250, AsciiRunsBesideOtherBytesConvertAsSingleBytes)
@@ -221,7 +221,7 @@ TEST(FastPathsCp1250, BrokenUtf8BetweenAsciiRunsGivesOneMarkEach)
         EXPECT_EQ(utf8ToCp1250(utf8), bytes) << utf8;
 }
 
-// ---- valDouble ----
+// valDouble
 
 // The value from_chars gives for the number's text, with the sign applied.
 double reference(const std::string& number, bool negative)
@@ -278,7 +278,7 @@ TEST(FastPathsValDouble, EveryLogValueAndRandomMantissasRoundAsFromChars)
     }
 }
 
-// ---- strToTime ----
+// strToTime
 
 double timeOfDay(int h, int m, int s)
 {

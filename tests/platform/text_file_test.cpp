@@ -397,7 +397,7 @@ TEST_F(TextFileTest, CopyFailuresAreReported)
 
 
 #ifdef _WIN32
-// --- Windows: share modes instead of flock, wide names, the system's codes ---
+// Windows: share modes instead of flock, wide names, the system's codes
 
 // Another program's handle on the file.
 HANDLE openOther(const fs::path& dir, const std::string& name, DWORD access, DWORD share)

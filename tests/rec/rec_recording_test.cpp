@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "fault_support.h"
+#include "log_reader.h"
 #include "rec_process.h"
 #include "sim_process.h"
 #include "temp_dir.h"

@@ -14,14 +14,15 @@
 #include <map>
 #include <sstream>
 
+#include "cycle_world.h"
 #include "discovery.h"
 #include "fault_support.h"
+#include "log_reader.h"
 #include "rec_process.h"
 #include "recording_session.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
-#include "time_window.h"
 
 namespace pom::test {
 namespace {
@@ -103,15 +104,13 @@ LogContents windowLog(const std::string& links, const std::string& folder)
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     CycleWorld w;
-    FakeDialogs dialogs;
     const auto port = makePosixSerialPort(links);
     CreateDefaultLog(w.log);
-    DiscoveryEnv discovery{w.channel, *port, w.clock, dialogs, w.controls, w.log, w.formats,
-                           [&w] { FreezeTimeAxis(w.chart); }, {}, 7};
+    DiscoveryEnv discovery = w.discoveryEnv(*port);
+    discovery.onlyPort = 7;
     DiscoverDevice(discovery);
     {
-        RecordingSession session(SessionParts{w.channel, *port, w.log, w.samples, w.cycle, w.controls, w.chart,
-                                              w.clock, w.formats, {}});
+        RecordingSession session(w.sessionParts(*port));
         session.start();
         session.serveUntil([&w] { return w.samples.SampleCount >= static_cast<int>(Lines); }, 20000);
         session.stop();

@@ -2,72 +2,53 @@
 // on a real pseudo-terminal. Run under ThreadSanitizer by ./test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 
 #include "chart_model.h"
+#include "cycle_world.h"
 #include "fakes.h"
+#include "log_reader.h"
 #include "recording_session.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
-#include "time_window.h"
 
 namespace pom {
 namespace {
 
-namespace fs = std::filesystem;
-
 std::vector<std::string> logLines(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::readLog(name).lines;
 }
 
 class PauseStress : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldDir = fs::current_path();
-        fs::current_path(m_work.path());
         CreateDefaultLog(log);
-        cycle.RunFlag = -1;
         sim = std::make_unique<test::SimProcess>(POM_THERMO_SIM, m_links.path(),
                                                  std::vector<std::string>{"--delay-ms", "1", "--ramp", "20:0.1"});
         port = makePosixSerialPort(m_links.path());
-        ASSERT_TRUE(OpenPort(ch, *port, 7));
-        FreezeTimeAxis(chart);
-        StartTimeWindow(chart, clock);
+        ASSERT_TRUE(OpenPort(m_world.channel, *port, 7));
     }
-    void TearDown() override { fs::current_path(m_oldDir); }
 
-    test::TempDir m_work, m_links;
+    test::WorkingTempDir m_work;
+    test::TempDir m_links;
     std::unique_ptr<test::SimProcess> sim;
     std::unique_ptr<SerialPort> port;
-    ChannelState ch;
-    SystemClock clock;
-    test::FakeControls controls;
-    LogState log;
-    SampleState samples;
-    CycleState cycle;
-    ChartModel chart;
-    RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
-
-private:
-    fs::path m_oldDir;
+    test::CycleWorld m_world;
+    test::FakeControls& controls = m_world.controls;
+    LogState& log = m_world.log;
+    SampleState& samples = m_world.samples;
+    ChartModel& chart = m_world.chart;
 };
 
 TEST_F(PauseStress, NothingIsLoggedWhilePausedAndNoLineIsLostOrRepeated)
 {
     controls.setChecked(Ctl::CheckBox1, true);
     controls.setChecked(Ctl::CheckBox3, true);
-    auto session = std::make_unique<RecordingSession>(
-        SessionParts{ch, *port, log, samples, cycle, controls, chart, clock, formats, {}, 15});
+    auto session = std::make_unique<RecordingSession>(m_world.sessionParts(*port, 15));
     const auto serve = [&](int ms) { session->serveUntil([] { return false; }, ms); };
     session->start();
 

@@ -8,18 +8,19 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "channel.h"
+#include "cycle_world.h"
 #include "discovery.h"
 #include "fakes.h"
 #include "log_file.h"
+#include "log_reader.h"
+#include "temp_dir.h"
 #include "win32_api.h"
 
 namespace pom {
@@ -91,7 +92,8 @@ protected:
 
     std::int32_t m_number = 0;
     std::unique_ptr<SerialPort> m_port = makeSystemSerialPort();
-    ChannelState m_ch;
+    test::CycleWorld m_world{{.windowOpen = false}};
+    ChannelState& m_ch = m_world.channel;
 };
 
 TEST_F(SerialWin32, OpenPortAppliesTheLineSettings)
@@ -131,8 +133,7 @@ TEST_F(SerialWin32, TheQueryGoesOutAsFiveBytesAndTheReplyComesBack)
     EXPECT_EQ(m_ch.RxBuffer, before);
 
     if (const char* record = std::getenv("POM_SIM_RECORD")) {
-        std::ifstream in(record, std::ios::binary);
-        const std::string line{std::istreambuf_iterator<char>(in), {}};
+        const std::string line = test::readBytes(record);
         EXPECT_EQ(line, std::string("\x30\x31\x74\x3F\x0D"));
     }
 }
@@ -188,25 +189,19 @@ TEST_F(SerialWin32, APortInUseDoesNotOpen)
 
 TEST_F(SerialWin32, DiscoveryFindsTheThermometer)
 {
-    const auto previous = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / ("pom_discovery_" + std::to_string(m_number));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    LogState log;
-    CreateDefaultLog(log);
-    SystemClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeControls controls;
-    const RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
+    std::optional<test::WorkingTempDir> dir(std::in_place);
+    CreateDefaultLog(m_world.log);
+    const test::FakeDialogs& dialogs = m_world.dialogs;
+    test::FakeControls& controls = m_world.controls;
     bool frozen = false;
-    DiscoveryEnv env{m_ch, *m_port, clock, dialogs, controls, log, formats, [&] { frozen = true; }};
+    DiscoveryEnv env = m_world.discoveryEnv(*m_port);
+    env.freezeTimeAxis = [&] { frozen = true; };
     env.onAttempt = [&](int n) {
         if (n > m_number)
             ADD_FAILURE() << "port " << n << " tried after the thermometer's";
     };
     DiscoverDevice(env);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    dir.reset();
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "KVT-4xx");
@@ -229,9 +224,8 @@ public:
     bool waitUntilSaid(const std::string& said, int count) const
     {
         for (int i = 0; i < 100; ++i) {
-            std::ifstream in(m_log);
             int seen = 0;
-            for (std::string line; std::getline(in, line);)
+            for (const std::string& line : test::readLog(m_log).lines)
                 seen += line.starts_with(said) ? 1 : 0;
             if (seen >= count)
                 return true;
