@@ -51,6 +51,8 @@ void DrawChartOnPage(QPainter& painter, const QRectF& page, ChartView& view)
     chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
     const QRectF panel = chart->rect().adjusted(left, top, -right, -bottom);
     painter.setRenderHints(view.renderHints());
+    // The panel's white is the view's background, not a scene item of its own.
+    painter.fillRect(target, view.backgroundBrush());
     view.scene()->render(&painter, target, chart->mapRectToScene(panel), Qt::IgnoreAspectRatio);
 }
 

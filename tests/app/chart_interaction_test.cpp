@@ -20,6 +20,7 @@
 #include "print.h"
 #include "time_window.h"
 #include "window_fixture.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -68,7 +69,7 @@ private slots:
     void printingShowsTheZoomedView();
 
 private:
-    ChartView& view() { return *m_w->form.Chart1; }
+    ChartView& view() { return *widgetsOf(m_w->form).Chart1; }
     QWidget* viewport() { return view().viewport(); }
     QRectF plot() { return view().chart()->plotArea(); }
     QPoint at(double fraction, double height = 0.5)
@@ -235,8 +236,8 @@ void TestChartInteraction::zoomHoldsWhileSamplesComeIn()
     const auto zoomedTo = view().shownRange();
     const QDateTime axisMin = view().timeAxis()->min();
     // Sliding samples carry on past the three hours.
-    form.CheckBox2->setChecked(true);
-    form.Edit10->setText("100");
+    widgetsOf(form).CheckBox2->setChecked(true);
+    widgetsOf(form).Edit10->setText("100");
     auto& clock = m_w->fx.services.clock;
     FieldMemory memory;
     for (int i = 0; i < 20; ++i) {
@@ -423,7 +424,7 @@ void TestChartInteraction::printingShowsTheZoomedView()
     form.printer().setOutputFormat(QPrinter::PdfFormat);
     form.printer().setOutputFileName(path);
     m_w->dialogs().printAnswer = true;
-    form.Drukuj1->trigger();
+    widgetsOf(form).Drukuj1->trigger();
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(4) == "%PDF");

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "colour_box.h"
 #include "form.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -82,21 +83,21 @@ void TestFormControls::texts()
 void TestFormControls::changeSignalsOnlyOnChange()
 {
     Controls& controls = m_form->controls();
-    QSignalSpy edited(m_form->Edit1, &QLineEdit::textChanged);
+    QSignalSpy edited(widgetsOf(*m_form).Edit1, &QLineEdit::textChanged);
     controls.setText(Ctl::Edit1, "0");
     QCOMPARE(edited.count(), 0);
     controls.setText(Ctl::Edit1, "5");
     controls.setText(Ctl::Edit1, "5");
     QCOMPARE(edited.count(), 1);
 
-    QSignalSpy toggled(m_form->CheckBox1, &QCheckBox::toggled);
+    QSignalSpy toggled(widgetsOf(*m_form).CheckBox1, &QCheckBox::toggled);
     controls.setChecked(Ctl::CheckBox1, false);
     QCOMPARE(toggled.count(), 0);
     controls.setChecked(Ctl::CheckBox1, true);
     controls.setChecked(Ctl::CheckBox1, true);
     QCOMPARE(toggled.count(), 1);
     QVERIFY(controls.checked(Ctl::CheckBox1));
-    QVERIFY(m_form->CheckBox1->isChecked());
+    QVERIFY(widgetsOf(*m_form).CheckBox1->isChecked());
 }
 
 void TestFormControls::enabledAndVisible()
@@ -106,10 +107,10 @@ void TestFormControls::enabledAndVisible()
     QVERIFY(!controls.enabled(Ctl::Label3));
     QVERIFY(controls.enabled(Ctl::Plik1));
     controls.setEnabled(Ctl::Plik1, false);
-    QVERIFY(!m_form->Plik1->menuAction()->isEnabled());
+    QVERIFY(!widgetsOf(*m_form).Plik1->menuAction()->isEnabled());
     QVERIFY(!controls.enabled(Ctl::Plik1));
     controls.setEnabled(Ctl::Edit10, true);
-    QVERIFY(m_form->Edit10->isEnabled());
+    QVERIFY(widgetsOf(*m_form).Edit10->isEnabled());
 
     // Before the window is first shown a control still reports its own setting.
     QVERIFY(!controls.visible(Ctl::Label6));
@@ -118,9 +119,9 @@ void TestFormControls::enabledAndVisible()
     QVERIFY(controls.visible(Ctl::Label6));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QVERIFY(m_form->Label6->isVisible());
+    QVERIFY(widgetsOf(*m_form).Label6->isVisible());
     controls.setVisible(Ctl::Label6, false);
-    QVERIFY(!m_form->Label6->isVisible());
+    QVERIFY(!widgetsOf(*m_form).Label6->isVisible());
 }
 
 void TestFormControls::colours_data()
@@ -147,7 +148,7 @@ void TestFormControls::colours()
     QFETCH(QColor, back);
     QFETCH(QColor, fore);
     m_form->controls().setColours(control, background, font);
-    QWidget* w = control == Ctl::Edit3 ? static_cast<QWidget*>(m_form->Edit3) : m_form->Label6;
+    QWidget* w = control == Ctl::Edit3 ? static_cast<QWidget*>(widgetsOf(*m_form).Edit3) : widgetsOf(*m_form).Label6;
     // The roles each kind of widget paints with.
     const bool edit = control == Ctl::Edit3;
     QCOMPARE(w->palette().color(edit ? QPalette::Base : QPalette::Window), back);
@@ -158,8 +159,8 @@ void TestFormControls::selectedColourFiresNothing()
 {
     Controls& controls = m_form->controls();
     QCOMPARE(controls.selectedColour(), Colour(255));
-    QSignalSpy activated(m_form->ColorBox1, &QComboBox::activated);
-    QSignalSpy changed(m_form->ColorBox1, &QComboBox::currentIndexChanged);
+    QSignalSpy activated(widgetsOf(*m_form).ColorBox1, &QComboBox::activated);
+    QSignalSpy changed(widgetsOf(*m_form).ColorBox1, &QComboBox::currentIndexChanged);
     controls.setSelectedColour(0xFF0000);
     QCOMPARE(controls.selectedColour(), Colour(0xFF0000));
     QCOMPARE(activated.count() + changed.count(), 0);

@@ -17,6 +17,7 @@
 #include "app_fixture.h"
 #include "colour_box.h"
 #include "form.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -141,10 +142,10 @@ void TestForm::designState()
 void TestForm::colours()
 {
     TForm1 form(m_fx->services.form());
-    QVERIFY(form.Edit3->isReadOnly());
-    QCOMPARE(form.Edit3->palette().color(QPalette::Base), QColor(192, 192, 192));
-    QCOMPARE(form.Label6->palette().color(QPalette::Window), QColor(255, 0, 0));
-    QVERIFY(form.Label6->autoFillBackground());
+    QVERIFY(widgetsOf(form).Edit3->isReadOnly());
+    QCOMPARE(widgetsOf(form).Edit3->palette().color(QPalette::Base), QColor(192, 192, 192));
+    QCOMPARE(widgetsOf(form).Label6->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QVERIFY(widgetsOf(form).Label6->autoFillBackground());
     QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
 
     // The unnamed label: empty, bold, on the window at 216, 0.
@@ -183,12 +184,12 @@ void TestForm::menus()
     TForm1 form(m_fx->services.form());
     const QList<QAction*> bar = form.menuBar()->actions();
     QCOMPARE(bar.size(), 2);
-    QCOMPARE(bar[0]->menu(), form.Plik1);
-    QCOMPARE(bar[1]->menu(), form.Pomoc1);
-    QCOMPARE(form.Plik1->objectName(), QString("Plik1"));
-    QCOMPARE(form.Plik1->title(), QString("Plik"));
-    QCOMPARE(form.Pomoc1->objectName(), QString("Pomoc1"));
-    QCOMPARE(form.Pomoc1->title(), QString("Pomoc"));
+    QCOMPARE(bar[0]->menu(), widgetsOf(form).Plik1);
+    QCOMPARE(bar[1]->menu(), widgetsOf(form).Pomoc1);
+    QCOMPARE(widgetsOf(form).Plik1->objectName(), QString("Plik1"));
+    QCOMPARE(widgetsOf(form).Plik1->title(), QString("Plik"));
+    QCOMPARE(widgetsOf(form).Pomoc1->objectName(), QString("Pomoc1"));
+    QCOMPARE(widgetsOf(form).Pomoc1->title(), QString("Pomoc"));
 
     auto items = [](QMenu* menu) {
         QStringList out;
@@ -196,10 +197,10 @@ void TestForm::menus()
             out << a->objectName() + "=" + a->text();
         return out;
     };
-    QCOMPARE(items(form.Plik1), QStringList({"Otwrz1=Otwórz", "Zapisz1=Zapisuj jako",
+    QCOMPARE(items(widgetsOf(form).Plik1), QStringList({"Otwrz1=Otwórz", "Zapisz1=Zapisuj jako",
                                              "Drukuj1=Drukuj", QString::fromUtf8("Zakocz1=Zakończ")}));
-    QCOMPARE(items(form.Pomoc1), QStringList({"Oprogramie1=O programie..."}));
-    QVERIFY(form.Plik1->menuAction()->isEnabled());
+    QCOMPARE(items(widgetsOf(form).Pomoc1), QStringList({"Oprogramie1=O programie..."}));
+    QVERIFY(widgetsOf(form).Plik1->menuAction()->isEnabled());
 }
 
 void TestForm::formCreate()
@@ -207,9 +208,8 @@ void TestForm::formCreate()
     TForm1 form(m_fx->services.form());
     QVERIFY(m_fx->services.dialogs.shown.empty());
     QCOMPARE(form.state().SampleCount, 0);
-    QCOMPARE(form.state().RunFlag, -1);
     QCOMPARE(form.state().LogFileName, std::string("zrx1.txt"));
-    QVERIFY(form.OpenComm->isEnabled());
+    QVERIFY(widgetsOf(form).OpenComm->isEnabled());
     QFile log(m_fx->dir.file("zrx1.txt"));
     QVERIFY(log.exists());
     QCOMPARE(log.size(), 0);
@@ -240,7 +240,6 @@ void TestForm::defaultLogFailure()
     // The steps before the failure stay done; the caption step is skipped.
     QCOMPARE(form.windowTitle(), QString("Pomiarownik"));
     QCOMPARE(form.state().LogFileName, std::string("zrx1.txt"));
-    QCOMPARE(form.state().RunFlag, -1);
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 

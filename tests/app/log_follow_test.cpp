@@ -13,6 +13,7 @@
 
 #include "chart_view.h"
 #include "window_fixture.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -73,7 +74,7 @@ private:
     void open(const QString& path)
     {
         m_world->dialogs().nextOpen = path.toStdString();
-        form().Otwrz1->trigger();
+        widgetsOf(form()).Otwrz1->trigger();
     }
 
     std::unique_ptr<WindowFixture> m_world;
@@ -85,7 +86,7 @@ void TestLogFollow::init()
     m_world = std::make_unique<WindowFixture>();
     m_path = m_world->fx.dir.file("zapis.txt");
     writeFile(m_path, Header + "1\t23:59:58\t+0023.5\r\n");
-    form().CheckBox3->setChecked(true);  // the alarm band: 22 to 25
+    widgetsOf(form()).CheckBox3->setChecked(true);  // the alarm band: 22 to 25
     open(m_path);
     QCOMPARE(points().size(), std::size_t(1));
     QVERIFY(m_world->dialogs().shown.empty());
@@ -97,9 +98,9 @@ void TestLogFollow::linesAnotherProcessAppendsAppearWithTheirAlarm()
     QVERIFY(waitForPoints(2));
     QCOMPARE(points()[1].x, 1 + Second);  // past midnight, as the replay counts days
     QCOMPARE(points()[1].y, 25.0);
-    QCOMPARE(form().Edit3->text(), QStringLiteral("+0025.0"));
-    QCOMPARE(form().Edit3->palette().color(QPalette::Base), QColor(Qt::red));
-    QVERIFY(!form().Label6->isHidden());
+    QCOMPARE(widgetsOf(form()).Edit3->text(), QStringLiteral("+0025.0"));
+    QCOMPARE(widgetsOf(form()).Edit3->palette().color(QPalette::Base), QColor(Qt::red));
+    QVERIFY(!widgetsOf(form()).Label6->isHidden());
     QVERIFY(form().chartModel().bottomAutomatic());
     QCOMPARE(form().chartModel().bottomRange().second, 1 + Second);  // the range moves on
     QCOMPARE(QString::fromStdString(form().chartModel().title()), QStringLiteral("Wykres z dnia 05.03.2024  "));
@@ -108,13 +109,13 @@ void TestLogFollow::linesAnotherProcessAppendsAppearWithTheirAlarm()
     // number is shown, but neither drawn nor judged.
     appendFromAnotherProcess(m_path, "3\t00:00:03\t+0021.0\r\n4\t00:00:05\t+0023.0\r\n");
     QVERIFY(waitForPoints(4));
-    QCOMPARE(form().Edit3->text(), QStringLiteral("+0023.0"));
-    QCOMPARE(form().Edit3->palette().color(QPalette::Base), QColor(192, 192, 192));  // silver
-    QVERIFY(form().Label6->isHidden());
+    QCOMPARE(widgetsOf(form()).Edit3->text(), QStringLiteral("+0023.0"));
+    QCOMPARE(widgetsOf(form()).Edit3->palette().color(QPalette::Base), QColor(192, 192, 192));  // silver
+    QVERIFY(widgetsOf(form()).Label6->isHidden());
     appendFile(m_path, "5\t00:00:07\tx?!zz\r\n");
-    QVERIFY(QTest::qWaitFor([&] { return form().Edit3->text() == QStringLiteral("x?!zz"); }, Bound));
+    QVERIFY(QTest::qWaitFor([&] { return widgetsOf(form()).Edit3->text() == QStringLiteral("x?!zz"); }, Bound));
     QCOMPARE(points().size(), std::size_t(4));
-    QVERIFY(form().Label6->isHidden());
+    QVERIFY(widgetsOf(form()).Label6->isHidden());
     QVERIFY(m_world->dialogs().shown.empty());
 }
 
@@ -124,15 +125,15 @@ void TestLogFollow::aHalfLineWaitsForItsEnd()
 {
     appendFile(m_path, "2\t23:59:59\t+0024.0\r\n3\t00:00:00\t+00");
     QVERIFY(waitForPoints(2));
-    QCOMPARE(form().Edit3->text(), QStringLiteral("+0024.0"));
+    QCOMPARE(widgetsOf(form()).Edit3->text(), QStringLiteral("+0024.0"));
     appendFromAnotherProcess(m_path, "21.5\r");
     appendFile(m_path, "\n4\t00:00:02\t+0021.0\r\n");
     QVERIFY(waitForPoints(4));
     QCOMPARE(points()[2].y, 21.5);
     QCOMPARE(points()[2].x, 1.0);
     QCOMPARE(points()[3].y, 21.0);
-    QCOMPARE(form().Edit3->text(), QStringLiteral("+0021.0"));
-    QCOMPARE(form().Edit3->palette().color(QPalette::Base), QColor(Qt::blue));
+    QCOMPARE(widgetsOf(form()).Edit3->text(), QStringLiteral("+0021.0"));
+    QCOMPARE(widgetsOf(form()).Edit3->palette().color(QPalette::Base), QColor(Qt::blue));
     QVERIFY(m_world->dialogs().shown.empty());
 }
 
@@ -149,7 +150,7 @@ void TestLogFollow::aFilePutInItsPlaceIsReplayedFromItsStart()
     appendFromAnotherProcess(m_path, "2\t08:00:02\t+0019.0\r\n");
     QVERIFY(waitForPoints(2));
     QCOMPARE(points()[1].y, 19.0);
-    QCOMPARE(form().Edit3->text(), QStringLiteral("+0019.0"));
+    QCOMPARE(widgetsOf(form()).Edit3->text(), QStringLiteral("+0019.0"));
     QCOMPARE(form().windowTitle(), "Pomiarownik.     " + m_path);
 }
 
@@ -158,11 +159,11 @@ void TestLogFollow::aFileThatGoesLeavesTheChartAndSaysSo()
     appendFile(m_path, "2\t00:00:01\t+0024.0\r\n");
     QVERIFY(waitForPoints(2));
     QVERIFY(QFile::remove(m_path));
-    const PlotNote& note = form().Chart1->noReadingNote();
+    const PlotNote& note = widgetsOf(form()).Chart1->noReadingNote();
     QVERIFY(QTest::qWaitFor([&] { return note.isShown(); }, Bound));
     QCOMPARE(note.text(), QStringLiteral("Plik usunięty: zapis.txt"));
     QCOMPARE(points().size(), std::size_t(2));
-    QCOMPARE(form().Edit3->text(), QStringLiteral("+0024.0"));
+    QCOMPARE(widgetsOf(form()).Edit3->text(), QStringLiteral("+0024.0"));
     QVERIFY(m_world->dialogs().shown.empty());
 
     // Made again: replayed from its start, and the note goes.

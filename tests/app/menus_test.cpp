@@ -13,6 +13,7 @@
 #include "chart_view.h"
 #include "time_ticks_item.h"
 #include "window_fixture.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -67,7 +68,7 @@ private:
 
 void TestMenus::aboutBox()
 {
-    m_world->form.Oprogramie1->trigger();
+    widgetsOf(m_world->form).Oprogramie1->trigger();
     QCOMPARE(dialogs().shown.size(), std::size_t(1));
     const FakeDialogs::Shown& box = dialogs().shown[0];
     QCOMPARE(box.kind, std::string("message"));
@@ -92,7 +93,7 @@ void TestMenus::replayDrawsTheLogWithABusyCursor()
     dialogs().nextOpen = path.toStdString();
     CursorWhileReading cursor(f);
 
-    f.Otwrz1->trigger();
+    widgetsOf(f).Otwrz1->trigger();
     QVERIFY(dialogs().shown.empty());
     const auto& points = f.chartModel().points();
     QCOMPARE(points.size(), std::size_t(2));
@@ -101,7 +102,7 @@ void TestMenus::replayDrawsTheLogWithABusyCursor()
     QVERIFY(points[1].x > 1.0);  // past midnight
     QCOMPARE(f.windowTitle(), "Pomiarownik.     " + path);
     QCOMPARE(f.state().LogFileName, path.toStdString());
-    QVERIFY(!f.OpenComm->isEnabled());
+    QVERIFY(!widgetsOf(f).OpenComm->isEnabled());
     QCOMPARE(cursor.shape, Qt::WaitCursor);
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -110,16 +111,16 @@ void TestMenus::replayOfAMissingFileKeepsTheCurrentLog()
 {
     TForm1& f = m_world->form;
     dialogs().nextOpen = m_world->fx.dir.file("brak.txt").toStdString();
-    f.Otwrz1->trigger();
+    widgetsOf(f).Otwrz1->trigger();
     QCOMPARE(dialogs().shown.size(), std::size_t(1));
     QCOMPARE(dialogs().shown[0].text, std::string("File not found."));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.state().LogFileName, std::string("zrx1.txt"));
     QCOMPARE(f.windowTitle(), QString("Pomiarownik.     zrx1.txt"));
-    QVERIFY(f.OpenComm->isEnabled());
+    QVERIFY(widgetsOf(f).OpenComm->isEnabled());
 
     // Cancelled: no busy cursor was left behind either.
-    f.Otwrz1->trigger();
+    widgetsOf(f).Otwrz1->trigger();
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(dialogs().shown.size(), std::size_t(1));
 }
@@ -152,7 +153,7 @@ void TestMenus::replayDatesItsDaysAndEndsAZoom()
     TForm1& f = m_world->form;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.Chart1->showRange(45000.0, 45000.5);
+    widgetsOf(f).Chart1->showRange(45000.0, 45000.5);
     const QString path = m_world->fx.dir.file("tydzien.txt");
     writeFile(path, header + "\r\n\r\n"
                     "1\t06:00:00\t+0017.0\r\n"
@@ -160,14 +161,14 @@ void TestMenus::replayDatesItsDaysAndEndsAZoom()
                     "3\t04:00:00\t+0019.0\r\n"
                     "4\t03:00:00\t+0020.0\r\n" + lastLine + "\r\n");
     dialogs().nextOpen = path.toStdString();
-    f.Otwrz1->trigger();
+    widgetsOf(f).Otwrz1->trigger();
     QCOMPARE(dialogs().shown.size(), std::size_t(lastLine.contains("12:00") ? 0 : 1));
-    QVERIFY(!f.Chart1->zoomed());
-    QVERIFY(f.Chart1->calendar().replay);
+    QVERIFY(!widgetsOf(f).Chart1->zoomed());
+    QVERIFY(widgetsOf(f).Chart1->calendar().replay);
 
-    f.Chart1->refresh();
+    widgetsOf(f).Chart1->refresh();
     TimeTicksItem* ticks = nullptr;
-    for (QGraphicsItem* item : f.Chart1->chart()->childItems())
+    for (QGraphicsItem* item : widgetsOf(f).Chart1->chart()->childItems())
         if (auto* t = dynamic_cast<TimeTicksItem*>(item))
             ticks = t;
     QVERIFY(ticks);
@@ -176,7 +177,7 @@ void TestMenus::replayDatesItsDaysAndEndsAZoom()
         if (!label.contains(u':') || label == "00:00")
             midnights << label;
     QVERIFY2(midnights == dayLabels, qPrintable(ticks->labels().join(' ')));
-    QCOMPARE(pointTipText(f.chartModel().points().back(), f.Chart1->calendar()), lastTip);
+    QCOMPARE(pointTipText(f.chartModel().points().back(), widgetsOf(f).Chart1->calendar()), lastTip);
 }
 
 void TestMenus::saveAsSwitchesToTheCopy()
@@ -184,7 +185,7 @@ void TestMenus::saveAsSwitchesToTheCopy()
     TForm1& f = m_world->form;
     const QString copy = m_world->fx.dir.file("kopia.txt");
     dialogs().nextSave = copy.toStdString();
-    f.Zapisz1->trigger();
+    widgetsOf(f).Zapisz1->trigger();
     QVERIFY(dialogs().shown.empty());
     QVERIFY(QFile::exists(copy));
     QCOMPARE(f.state().LogFileName, copy.toStdString());

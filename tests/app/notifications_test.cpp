@@ -18,6 +18,7 @@
 #include "app_fixture.h"
 #include "event_course.h"
 #include "window_events.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -154,11 +155,11 @@ void TestNotifications::record(const QByteArray& conf, int readings, std::vector
     m_form->events().setPlayer([this] { ++m_played; });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->CheckBox3->setChecked(true);
-    m_form->Edit4->setText("25");
-    m_form->Edit5->setText(m_lower);
-    QTest::mouseClick(m_form->OpenComm, Qt::LeftButton);
-    QTest::mouseClick(m_form->OpenComm, Qt::LeftButton);
+    widgetsOf(*m_form).CheckBox3->setChecked(true);
+    widgetsOf(*m_form).Edit4->setText("25");
+    widgetsOf(*m_form).Edit5->setText(m_lower);
+    QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_form->state().SampleCount >= readings, 20000);
 }
 
@@ -201,7 +202,7 @@ void TestNotifications::potwierdzAcknowledges()
     QTRY_VERIFY(recordedEvents().contains("acknowledged"));
     // Acknowledged once: Escape and a click add nothing.
     QTest::keyClick(m_form.get(), Qt::Key_Escape);
-    QTest::mouseClick(m_form->Edit3, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(*m_form).Edit3, Qt::LeftButton);
     QCOMPARE(recordedEvents().count("acknowledged"), 1);
 }
 
@@ -222,7 +223,7 @@ void TestNotifications::escapeOrAClickAcknowledges()
         m_form->activateWindow();
         QTest::keyClick(m_form.get(), Qt::Key_Escape);
     } else {
-        QTest::mouseClick(m_form->Edit3, Qt::LeftButton);
+        QTest::mouseClick(widgetsOf(*m_form).Edit3, Qt::LeftButton);
     }
     QTRY_VERIFY(!m_form->events().ringing());
     QCOMPARE(recordedEvents().count("acknowledged"), 1);
@@ -232,7 +233,7 @@ void TestNotifications::aPauseSilencesTheSound()
 {
     record("readings = 1\n", 2, Lasting);
     QTRY_VERIFY(m_form->events().ringing());
-    QTest::mouseClick(m_form->OpenComm, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton);
     QVERIFY(!m_form->events().ringing());
     QTRY_VERIFY(recordedEvents().contains("pause"));
     QVERIFY(!recordedEvents().contains("acknowledged"));

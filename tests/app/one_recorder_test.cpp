@@ -23,6 +23,7 @@
 #include "rec_process.h"
 #include "startup.h"
 #include "temp_dir.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -111,8 +112,8 @@ void TestOneRecorder::aSecondWindowChangesNothingInTheFolderWhereOneRecords()
         TForm1* form = shownWindow();
         if (!form)
             return;
-        QTest::mouseClick(form->OpenComm, Qt::LeftButton);  // Połącz
-        QTest::mouseClick(form->OpenComm, Qt::LeftButton);  // Mierz
+        QTest::mouseClick(widgetsOf(*form).OpenComm, Qt::LeftButton);  // Połącz
+        QTest::mouseClick(widgetsOf(*form).OpenComm, Qt::LeftButton);  // Mierz
         if (!QTest::qWaitFor([form] { return form->state().SampleCount >= 1; }, 5000))
             return;
         before = contents("zrx1.txt");
@@ -181,7 +182,7 @@ void TestOneRecorder::aLogInAFolderWhereAnotherRecordsCanBeReplayed()
     SystemClock clock;
     TForm1 form(services(clock));
     m_fx->services.dialogs.nextOpen = log.toStdString();
-    form.Otwrz1->trigger();
+    widgetsOf(form).Otwrz1->trigger();
     QVERIFY(shown().empty());
     QCOMPARE(form.chartModel().pointCount(), std::size_t{1});
     QCOMPARE(contents(log), Recorded);
@@ -201,7 +202,7 @@ void TestOneRecorder::anEarlierRecordingThatCouldNotBeKeptIsNeverWrittenInto()
     m_fx->services.port.add(7, answer("+0021.5\r"));
     SystemClock clock;
     auto form = std::make_unique<TForm1>(services(clock));
-    const auto press = [&form] { QTest::mouseClick(form->OpenComm, Qt::LeftButton); };
+    const auto press = [&form] { QTest::mouseClick(widgetsOf(*form).OpenComm, Qt::LeftButton); };
     const std::string refusal = EarlierRecordingMessage;
 
     // The start reports that the recording could not be kept.
@@ -218,17 +219,17 @@ void TestOneRecorder::anEarlierRecordingThatCouldNotBeKeptIsNeverWrittenInto()
     press();
     QCOMPARE(shown().size(), std::size_t{4});
     QCOMPARE(shown()[3].text, refusal);
-    QCOMPARE(form->OpenComm->text(), QStringLiteral("&Mierz"));
+    QCOMPARE(widgetsOf(*form).OpenComm->text(), QStringLiteral("&Mierz"));
     QCOMPARE(contents("zrx1.txt"), Recorded);
 
     const QString chosen = QDir::current().absoluteFilePath("pomiar.txt");
     m_fx->services.dialogs.nextSave = chosen.toStdString();
-    form->Zapisz1->trigger();
+    widgetsOf(*form).Zapisz1->trigger();
     QCOMPARE(shown().size(), std::size_t{4});
     QCOMPARE(form->windowTitle(), "Pomiarownik.     " + chosen);
     QVERIFY(contents(chosen).starts_with("TORNI - Zapis temperatury:   "));
     press();
-    QCOMPARE(form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QTRY_COMPARE_WITH_TIMEOUT(form->state().SampleCount, 1, 5000);
     form.reset();
     QCOMPARE(contents("zrx1.txt"), Recorded);

@@ -14,6 +14,7 @@
 #include "colour_box.h"
 #include "errors.h"
 #include "startup.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -78,25 +79,25 @@ void TestOptions::plottingShowsTheLineInTheBoxColour()
     TForm1& f = m_world->form;
     ChartModel& series = f.chartModel();
     series.addPoints({{45000.1, 20.0}, {45000.2, 21.0}});
-    f.ColorBox1->setSelected(Blue);
+    widgetsOf(f).ColorBox1->setSelected(Blue);
     QCOMPARE(series.seriesColour(), Red);
 
-    QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
-    QVERIFY(f.CheckBox1->isChecked());
+    QTest::mouseClick(widgetsOf(f).CheckBox1, Qt::LeftButton);
+    QVERIFY(widgetsOf(f).CheckBox1->isChecked());
     QCOMPARE(series.seriesColour(), Blue);
     QVERIFY(series.seriesActive());
-    QVERIFY(f.ColorBox1->isEnabled());
+    QVERIFY(widgetsOf(f).ColorBox1->isEnabled());
 
-    f.ColorBox1->setSelected(Green);
-    f.CheckBox1->setChecked(false);
+    widgetsOf(f).ColorBox1->setSelected(Green);
+    widgetsOf(f).CheckBox1->setChecked(false);
     QCOMPARE(series.seriesColour(), Green);  // unticking also takes the box's colour
     QVERIFY(!series.seriesActive());
-    QVERIFY(!f.ColorBox1->isEnabled());
+    QVERIFY(!widgetsOf(f).ColorBox1->isEnabled());
     QCOMPARE(series.pointCount(), std::size_t(2));
 
     // The same state again fires nothing.
-    f.ColorBox1->setSelected(Blue);
-    f.CheckBox1->setChecked(false);
+    widgetsOf(f).ColorBox1->setSelected(Blue);
+    widgetsOf(f).CheckBox1->setChecked(false);
     QCOMPARE(series.seriesColour(), Green);
 }
 
@@ -104,14 +105,14 @@ void TestOptions::colourChangesOnlyOnThePick()
 {
     TForm1& f = m_world->form;
     ChartModel& series = f.chartModel();
-    f.CheckBox1->setChecked(true);
+    widgetsOf(f).CheckBox1->setChecked(true);
 
-    f.ColorBox1->setSelected(Green);
+    widgetsOf(f).ColorBox1->setSelected(Green);
     QCOMPARE(series.seriesColour(), Red);
 
     // The operator steps to the next entry, clOlive after clGreen.
-    QTest::keyClick(f.ColorBox1, Qt::Key_Down);
-    QCOMPARE(f.ColorBox1->selected(), Colour(0x008080));
+    QTest::keyClick(widgetsOf(f).ColorBox1, Qt::Key_Down);
+    QCOMPARE(widgetsOf(f).ColorBox1->selected(), Colour(0x008080));
     QCOMPARE(series.seriesColour(), Colour(0x008080));
     QVERIFY(series.seriesActive());
 }
@@ -119,14 +120,14 @@ void TestOptions::colourChangesOnlyOnThePick()
 void TestOptions::slidingEnablesTheLengthField()
 {
     TForm1& f = m_world->form;
-    f.Edit10->setText("250");
-    QTest::mouseClick(f.CheckBox2, Qt::LeftButton);
-    QVERIFY(f.Edit10->isEnabled());
-    QVERIFY(f.Label3->isEnabled());
-    QTest::mouseClick(f.CheckBox2, Qt::LeftButton);
-    QVERIFY(!f.Edit10->isEnabled());
-    QVERIFY(!f.Label3->isEnabled());
-    QCOMPARE(f.Edit10->text(), QString("250"));
+    widgetsOf(f).Edit10->setText("250");
+    QTest::mouseClick(widgetsOf(f).CheckBox2, Qt::LeftButton);
+    QVERIFY(widgetsOf(f).Edit10->isEnabled());
+    QVERIFY(widgetsOf(f).Label3->isEnabled());
+    QTest::mouseClick(widgetsOf(f).CheckBox2, Qt::LeftButton);
+    QVERIFY(!widgetsOf(f).Edit10->isEnabled());
+    QVERIFY(!widgetsOf(f).Label3->isEnabled());
+    QCOMPARE(widgetsOf(f).Edit10->text(), QString("250"));
 }
 
 void TestOptions::interval_data()
@@ -162,16 +163,16 @@ void TestOptions::interval()
     QFETCH(QString, error);
     TForm1& f = m_world->form;
     const RecorderState& s = f.state();
-    f.Edit1->setText("7");
+    widgetsOf(f).Edit1->setText("7");
     QCOMPARE(s.IntervalWait, 418000);
 
-    f.Edit2->setText(seconds);
-    f.Edit1->setText(minutes);
+    widgetsOf(f).Edit2->setText(seconds);
+    widgetsOf(f).Edit1->setText(minutes);
     QCOMPARE(s.IntervalMinutesMs, minutesMs);
     QCOMPARE(s.IntervalSecondsMs, secondsMs);
     QCOMPARE(s.IntervalWait, wait);
-    QCOMPARE(f.Edit1->text(), minutes);
-    QCOMPARE(f.Edit2->text(), seconds);
+    QCOMPARE(widgetsOf(f).Edit1->text(), minutes);
+    QCOMPARE(widgetsOf(f).Edit2->text(), seconds);
     if (error.isEmpty()) {
         QVERIFY(shown().empty());
     } else {
@@ -184,9 +185,9 @@ void TestOptions::interval()
 void TestOptions::typingALeadingMinusReportsAtOnce()
 {
     TForm1& f = m_world->form;
-    f.Edit1->setText("1");
-    f.Edit1->clear();
-    QTest::keyClicks(f.Edit1, "-1");
+    widgetsOf(f).Edit1->setText("1");
+    widgetsOf(f).Edit1->clear();
+    QTest::keyClicks(widgetsOf(f).Edit1, "-1");
     QCOMPARE(shown().size(), std::size_t(1));
     QCOMPARE(shown()[0].text, std::string("'-' is not a valid integer value."));
     QCOMPARE(f.state().IntervalMinutesMs, -60000);
@@ -241,47 +242,47 @@ void TestOptions::startUpLoadsStoredColourButLineStaysRed()
     writeSettings(settingsLines("kresl", "16711680", "1", "30"));
     LoadSettingsStep(m_world->form);
     TForm1& f = m_world->form;
-    QCOMPARE(f.ColorBox1->selected(), Blue);
-    QVERIFY(f.ColorBox1->isEnabled());
+    QCOMPARE(widgetsOf(f).ColorBox1->selected(), Blue);
+    QVERIFY(widgetsOf(f).ColorBox1->isEnabled());
     QCOMPARE(f.chartModel().seriesColour(), Red);
     QVERIFY(f.chartModel().seriesActive());
-    QVERIFY(f.Edit10->isEnabled());
-    QVERIFY(f.Label3->isEnabled());
+    QVERIFY(widgetsOf(f).Edit10->isEnabled());
+    QVERIFY(widgetsOf(f).Label3->isEnabled());
     QCOMPARE(f.state().IntervalMinutesMs, 60000);
     QCOMPARE(f.state().IntervalSecondsMs, 30000);
     QCOMPARE(f.state().IntervalWait, 88000);
     QVERIFY(shown().empty());
 
     // The stored colour reaches the line with the next click on "Kresl".
-    QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(f).CheckBox1, Qt::LeftButton);
     QCOMPARE(f.chartModel().seriesColour(), Blue);
 }
 
 void TestOptions::savedSettingsComeBackAtTheNextStart()
 {
     TForm1& f = m_world->form;
-    f.Edit4->setText("31");
-    f.Edit5->setText(QString(40, 'a'));
-    f.CheckBox3->setChecked(true);
-    f.CheckBox1->setChecked(true);
-    f.ColorBox1->setSelected(0xFF00000F);  // clBtnFace
-    f.Edit10->setText("15");
-    f.Edit1->setText("2");
-    f.Edit2->setText("5");
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    widgetsOf(f).Edit4->setText("31");
+    widgetsOf(f).Edit5->setText(QString(40, 'a'));
+    widgetsOf(f).CheckBox3->setChecked(true);
+    widgetsOf(f).CheckBox1->setChecked(true);
+    widgetsOf(f).ColorBox1->setSelected(0xFF00000F);  // clBtnFace
+    widgetsOf(f).Edit10->setText("15");
+    widgetsOf(f).Edit1->setText("2");
+    widgetsOf(f).Edit2->setText("5");
+    QTest::mouseClick(widgetsOf(f).Button1, Qt::LeftButton);
     QVERIFY(shown().empty());
 
     TForm1 next(m_world->fx.services.form());
     LoadSettingsStep(next);
-    QCOMPARE(next.Edit4->text(), QString("31"));
-    QCOMPARE(next.Edit5->text(), QString(32, 'a'));
-    QVERIFY(next.CheckBox3->isChecked());
-    QVERIFY(!next.CheckBox2->isChecked());
-    QVERIFY(next.CheckBox1->isChecked());
-    QCOMPARE(next.ColorBox1->selected(), Colour(0xFF00000F));
-    QCOMPARE(next.Edit10->text(), QString("15"));
-    QCOMPARE(next.Edit1->text(), QString("2"));
-    QCOMPARE(next.Edit2->text(), QString("5"));
+    QCOMPARE(widgetsOf(next).Edit4->text(), QString("31"));
+    QCOMPARE(widgetsOf(next).Edit5->text(), QString(32, 'a'));
+    QVERIFY(widgetsOf(next).CheckBox3->isChecked());
+    QVERIFY(!widgetsOf(next).CheckBox2->isChecked());
+    QVERIFY(widgetsOf(next).CheckBox1->isChecked());
+    QCOMPARE(widgetsOf(next).ColorBox1->selected(), Colour(0xFF00000F));
+    QCOMPARE(widgetsOf(next).Edit10->text(), QString("15"));
+    QCOMPARE(widgetsOf(next).Edit1->text(), QString("2"));
+    QCOMPARE(widgetsOf(next).Edit2->text(), QString("5"));
     QCOMPARE(next.state().IntervalWait, 123000);
     QVERIFY(shown().empty());
 }
@@ -319,10 +320,10 @@ void TestOptions::loadErrorsEndStartUp()
     // Raised to the start-up, not reported in the window's error box, and
     // the loading stopped where the error came.
     QVERIFY(shown().empty());
-    QCOMPARE(m_world->form.Edit2->text(), seconds);
+    QCOMPARE(widgetsOf(m_world->form).Edit2->text(), seconds);
 
     // Once loading is over, the handlers report their errors again.
-    m_world->form.Edit1->setText("x");
+    widgetsOf(m_world->form).Edit1->setText("x");
     QCOMPARE(shown().size(), std::size_t(1));
     QCOMPARE(shown()[0].kind, std::string("error"));
 }

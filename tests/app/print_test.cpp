@@ -15,6 +15,7 @@
 #include "chart_view.h"
 #include "errors.h"
 #include "print.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -172,7 +173,7 @@ void TestPrint::menuCancelPrintsNothing()
     const QString path = m_fx->dir.file("cancelled.pdf");
     toPdf(form.printer(), path, QPageLayout::Portrait);
     m_fx->services.dialogs.printAnswer = false;
-    form.Drukuj1->trigger();
+    widgetsOf(form).Drukuj1->trigger();
     QCOMPARE(m_fx->services.dialogs.shown.size(), std::size_t(1));
     QCOMPARE(m_fx->services.dialogs.shown[0].kind, std::string("print"));
     QVERIFY(!QFile::exists(path));
@@ -186,12 +187,12 @@ void TestPrint::menuPrintsOrReportsTheError()
     dialogs.printAnswer = true;
     const QString path = m_fx->dir.file("menu.pdf");
     toPdf(form.printer(), path, QPageLayout::Portrait);
-    form.Drukuj1->trigger();
+    widgetsOf(form).Drukuj1->trigger();
     QCOMPARE(mediaBoxes(readAll(path)).size(), 1);
 
     toPdf(form.printer(), m_fx->dir.file("missing/menu.pdf"), QPageLayout::Portrait);
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    form.Drukuj1->trigger();
+    widgetsOf(form).Drukuj1->trigger();
     QCOMPARE(dialogs.shown.size(), std::size_t(3));
     QCOMPARE(dialogs.shown[2].kind, std::string("error"));
     QCOMPARE(dialogs.shown[2].text, std::string("Printing failed."));

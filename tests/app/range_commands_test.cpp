@@ -20,6 +20,7 @@
 #include "qt_dialogs.h"
 #include "stats_dialog.h"
 #include "window_fixture.h"
+#include "widgets_of.h"
 
 using namespace pom;
 using namespace pom::test;
@@ -53,7 +54,7 @@ private slots:
     void pictureSuffixFollowsTheFilterUnlessTyped();
 
 private:
-    ChartView& view() { return *m_w->form.Chart1; }
+    ChartView& view() { return *widgetsOf(m_w->form).Chart1; }
     void zoomToTheMiddle() { view().showRange(Eight + 0.5 * Minute, Eight + 4.5 * Minute); }
     // The menu's commands run once the menu has its answer.
     void choose(QAction* item)
@@ -75,8 +76,8 @@ void TestRangeCommands::init()
     for (int i = 0; i < 6; ++i)
         points.push_back({Eight + i * Minute, values[i]});
     m_w->form.chartModel().addPoints(std::move(points));
-    m_w->form.Edit4->setText("25");
-    m_w->form.Edit5->setText("21,0");
+    widgetsOf(m_w->form).Edit4->setText("25");
+    widgetsOf(m_w->form).Edit5->setText("21,0");
 }
 
 void TestRangeCommands::statisticsOfTheZoomedRangeAndCopy()

@@ -14,6 +14,7 @@
 #include "serial_posix.h"
 #include "sim_process.h"
 #include "temp_dir.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -31,7 +32,7 @@ private:
     void startThermometer(const std::string& model);
     std::unique_ptr<TForm1> makeForm();
     QStringList logLines() const;
-    void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
+    void press() { QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton); }
 
     std::unique_ptr<WorkDir> m_work;
     std::unique_ptr<TempDir> m_links;
@@ -84,13 +85,13 @@ void TestRecording::recordsPausesResumesAndExits()
     press();
     QCOMPARE(m_dialogs.shown.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(m_dialogs.shown[0].text), QStringLiteral("KVT-4xx"));
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Mierz"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Mierz"));
 
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QTRY_VERIFY_WITH_TIMEOUT(logLines().size() >= 5, 12000);
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wznów"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wznów"));
 
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 5);
@@ -109,7 +110,7 @@ void TestRecording::recordsPausesResumesAndExits()
     press();
 
     m_dialogs.confirmAnswer = true;
-    QTimer::singleShot(0, m_form.get(), [this] { m_form->Zakocz1->trigger(); });
+    QTimer::singleShot(0, m_form.get(), [this] { widgetsOf(*m_form).Zakocz1->trigger(); });
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(m_dialogs.shown.back().text, std::string("Zakończenie pomiaru i zamknięcie aplikacji?"));
     QCOMPARE(logLines().size(), 6);
@@ -138,7 +139,7 @@ void TestRecording::everyModelLogsTheCommonLayout()
     QTRY_VERIFY_WITH_TIMEOUT(logLines().size() >= 3, 8000);
     press();
     QVERIFY2(logLines()[2].endsWith("\t+0023.5"), qPrintable(logLines()[2]));
-    QCOMPARE(m_form->Edit3->text(), QStringLiteral("+0023.5"));
+    QCOMPARE(widgetsOf(*m_form).Edit3->text(), QStringLiteral("+0023.5"));
 }
 
 } // namespace pom::test

@@ -14,6 +14,7 @@
 #include "chart_view.h"
 #include "file_io.h"
 #include "log_reader.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -35,7 +36,7 @@ private slots:
     void startingARecordingEndsAZoomAndResumingKeepsIt();
 
 private:
-    void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
+    void press() { QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton); }
     // Found and measuring; from then on port 2 answers as responder does.
     void measureWith(FakeSerialPort::Responder responder)
     {
@@ -43,7 +44,7 @@ private:
         press();
         m_services->port.device(2).responder = std::move(responder);
         press();
-        QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+        QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     }
     Controls& controls() { return m_form->controls(); }
 
@@ -93,7 +94,7 @@ void TestRunControl::pressActsOnTheCaption()
     QFETCH(bool, plikEnabled);
     controls().setText(Ctl::OpenComm, caption.toStdString());
     press();
-    QCOMPARE(m_form->OpenComm->text(), next);
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), next);
     QCOMPARE(controls().enabled(Ctl::Plik1), plikEnabled);
     QVERIFY(controls().enabled(Ctl::Otwrz1));
     const auto& shown = m_services->dialogs.shown;
@@ -112,7 +113,7 @@ void TestRunControl::aSecondPressWithoutAPortWarnsAgain()
     press();
     press();
     QCOMPARE(m_services->dialogs.shown.size(), std::size_t{2});
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Mierz"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Mierz"));
     QVERIFY(controls().enabled(Ctl::Plik1));
 }
 
@@ -122,33 +123,33 @@ void TestRunControl::connectMeasurePauseResumeAndExit()
     press();
     QCOMPARE(m_services->dialogs.shown.at(0).text, std::string("KVT-4xx"));
     QCOMPARE(m_services->dialogs.shown.at(0).title, std::string("Znaleziono  :"));
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Mierz"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Mierz"));
 
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QVERIFY(!controls().enabled(Ctl::Plik1));
     QVERIFY(!controls().enabled(Ctl::Otwrz1));
     QCOMPARE(QString::fromStdString(m_form->chartModel().title()), QStringLiteral("Wykres z dnia 11.12.2026  "));
 
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wznów"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wznów"));
     QVERIFY(controls().enabled(Ctl::Plik1));
     QVERIFY(!controls().enabled(Ctl::Otwrz1));
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QVERIFY(!controls().enabled(Ctl::Plik1));
     QVERIFY(!controls().enabled(Ctl::Otwrz1));
     press();
 
     m_services->dialogs.confirmAnswer = false;
-    m_form->Zakocz1->trigger();
+    widgetsOf(*m_form).Zakocz1->trigger();
     QCOMPARE(m_services->dialogs.shown.back().text, std::string("Zakończenie pomiaru i zamknięcie aplikacji?"));
     QCOMPARE(m_services->dialogs.shown.back().title, std::string("Confirm"));
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wznów"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wznów"));
     QVERIFY(m_services->port.device(2).open);
 
     m_services->dialogs.confirmAnswer = true;
-    m_form->Zakocz1->trigger();
+    widgetsOf(*m_form).Zakocz1->trigger();
     QVERIFY(!m_services->port.device(2).open);
 }
 
@@ -193,7 +194,7 @@ void TestRunControl::aWorkerEndedByAnErrorShowsItAndResumeRecordsOn()
             throw std::runtime_error("Port gone");
         return Reading;
     });
-    QVERIFY(QTest::qWaitFor([&] { return m_form->OpenComm->text() == QStringLiteral("&Wznów"); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return widgetsOf(*m_form).OpenComm->text() == QStringLiteral("&Wznów"); }, 10000));
     QVERIFY(controls().enabled(Ctl::Plik1));
     QVERIFY(QTest::qWaitFor([&] { return m_services->dialogs.shown.size() == 2; }, 1000));
     QCOMPARE(m_services->dialogs.shown.back().kind, std::string("error"));
@@ -201,7 +202,7 @@ void TestRunControl::aWorkerEndedByAnErrorShowsItAndResumeRecordsOn()
     QCOMPARE(logCounts(), std::vector<int>{1});
 
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QVERIFY(!controls().enabled(Ctl::Plik1));
     QVERIFY(QTest::qWaitFor([&] { return logCounts().size() == 2; }, 5000));
     QCOMPARE(logCounts(), (std::vector<int>{1, 2}));
@@ -246,7 +247,7 @@ void TestRunControl::aPortCallThatNeverReturnsIsGivenUpAfterTenSeconds()
         QVERIFY(controls().enabled(Ctl::Plik1));
         m_services->dialogs.confirmAnswer = true;
         sinceEnd.start();
-        m_form->Zakocz1->trigger();
+        widgetsOf(*m_form).Zakocz1->trigger();
     } else {
         m_form->show();
         sinceEnd.start();
@@ -263,11 +264,11 @@ void TestRunControl::startingARecordingEndsAZoomAndResumingKeepsIt()
 {
     m_services->port.add(2, answer("+0023.5\r"));
     press();
-    ChartView& chart = *m_form->Chart1;
+    ChartView& chart = *widgetsOf(*m_form).Chart1;
     chart.showRange(45000.0, 45000.5);
     QVERIFY(chart.zoomed());
     press();
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QVERIFY(!chart.zoomed());
     QVERIFY(!chart.calendar().replay);
 
@@ -275,18 +276,18 @@ void TestRunControl::startingARecordingEndsAZoomAndResumingKeepsIt()
     const auto [from, to] = chart.shownRange();
     chart.showRange(from, from + (to - from) / 2);
     press(); // and on again: the same recording, the same zoom
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wstrzymaj"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wstrzymaj"));
     QVERIFY(chart.zoomed());
     press();
 }
 
 void TestRunControl::aMistypedIntervalCanBeTakenBack()
 {
-    m_form->Edit1->setText(QStringLiteral("10"));
+    widgetsOf(*m_form).Edit1->setText(QStringLiteral("10"));
     measureWith(test::answer("+0023.5\r"));
     QVERIFY(QTest::qWaitFor([] { return logCounts().size() == 1; }, 5000));
     QTest::qWait(500);
-    m_form->Edit1->setText(QStringLiteral("0"));
+    widgetsOf(*m_form).Edit1->setText(QStringLiteral("0"));
     QVERIFY(QTest::qWaitFor([] { return logCounts().size() == 2; }, 4000));
 }
 

@@ -22,6 +22,7 @@
 #include "startup.h"
 #ifndef _WIN32
 #include "fault_support.h"
+#include "widgets_of.h"
 #endif
 
 namespace pom::test {
@@ -76,7 +77,7 @@ private slots:
 
 private:
     const std::vector<FakeDialogs::Shown>& shown() const { return m_fx->services.dialogs.shown; }
-    void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
+    void press() { QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton); }
 
     std::unique_ptr<AppFixture> m_fx;
     std::unique_ptr<TForm1> m_form;
@@ -192,12 +193,12 @@ void TestSafeguards::aSaveTheNextStartCouldNotReadIsRefused()
     writeFile("config.kvt", Settings);
     m_form = std::make_unique<TForm1>(m_fx->services.form());
     LoadSettingsStep(*m_form);
-    m_form->Edit1->setText(minutes);
-    m_form->Edit2->setText(seconds);
+    widgetsOf(*m_form).Edit1->setText(minutes);
+    widgetsOf(*m_form).Edit2->setText(seconds);
     auto& dialogs = m_fx->services.dialogs;
     dialogs.shown.clear();  // the change handlers' own reports
 
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(*m_form).Button1, Qt::LeftButton);
     if (!refusal.isEmpty()) {
         QCOMPARE(shown().size(), std::size_t{1});
         QCOMPARE(shown()[0].kind, std::string("error"));
@@ -210,8 +211,8 @@ void TestSafeguards::aSaveTheNextStartCouldNotReadIsRefused()
     m_form.reset();
     m_form = std::make_unique<TForm1>(m_fx->services.form());
     LoadSettingsStep(*m_form);
-    QCOMPARE(m_form->Edit1->text(), minutes);
-    QCOMPARE(m_form->Edit2->text(), seconds);
+    QCOMPARE(widgetsOf(*m_form).Edit1->text(), minutes);
+    QCOMPARE(widgetsOf(*m_form).Edit2->text(), seconds);
 }
 
 void TestSafeguards::theButtonNamesTheThermometerAndItsPort_data()
@@ -232,10 +233,10 @@ void TestSafeguards::theButtonNamesTheThermometerAndItsPort()
     QFETCH(QString, tip);
     m_fx->services.port.add(port, answer(reply.toStdString()));
     m_form = std::make_unique<TForm1>(m_fx->services.form());
-    QCOMPARE(m_form->OpenComm->toolTip(), QString());
+    QCOMPARE(widgetsOf(*m_form).OpenComm->toolTip(), QString());
     press();
-    QCOMPARE(m_form->OpenComm->toolTip(), tip);
-    QCOMPARE(m_form->OpenComm->text(), tip.isEmpty() ? QStringLiteral("&Połącz") : QStringLiteral("&Mierz"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->toolTip(), tip);
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), tip.isEmpty() ? QStringLiteral("&Połącz") : QStringLiteral("&Mierz"));
 }
 
 // A reading, a reply that is no number, then silence, then a reading again.
@@ -254,40 +255,40 @@ void TestSafeguards::garbageAndSilenceNeverLookLikeAReading()
                                                    regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S")});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->CheckBox1->setChecked(true);
-    m_form->CheckBox3->setChecked(true);
-    m_form->Edit4->setText("22.5");
-    m_form->Edit5->setText("21,3");
+    widgetsOf(*m_form).CheckBox1->setChecked(true);
+    widgetsOf(*m_form).CheckBox3->setChecked(true);
+    widgetsOf(*m_form).Edit4->setText("22.5");
+    widgetsOf(*m_form).Edit5->setText("21,3");
     press();
     press();
-    const PlotNote& note = m_form->Chart1->noReadingNote();
+    const PlotNote& note = widgetsOf(*m_form).Chart1->noReadingNote();
 
     // A lower threshold with a fraction: 21.3 raises the blue alarm.
     QTRY_COMPARE_WITH_TIMEOUT(m_form->state().SampleCount, 1, 5000);
-    QTRY_COMPARE(m_form->Label6->isVisible(), true);
-    const QColor blue = m_form->Edit3->palette().color(QPalette::Base);
+    QTRY_COMPARE(widgetsOf(*m_form).Label6->isVisible(), true);
+    const QColor blue = widgetsOf(*m_form).Edit3->palette().color(QPalette::Base);
     QCOMPARE(blue, QColor(Qt::blue));
 
     // Not a number: logged and shown as it came, neither drawn nor judged.
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->Edit3->text(), QStringLiteral("x?!zz!!"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(widgetsOf(*m_form).Edit3->text(), QStringLiteral("x?!zz!!"), 5000);
     QTRY_VERIFY(contents("zrx1.txt").endsWith("\tx?!zz!!\r\n"));
     QCOMPARE(m_form->chartModel().pointCount(), std::size_t{1});
-    QCOMPARE(m_form->Edit3->palette().color(QPalette::Base), blue);
-    QVERIFY(m_form->Label6->isVisible());
+    QCOMPARE(widgetsOf(*m_form).Edit3->palette().color(QPalette::Base), blue);
+    QVERIFY(widgetsOf(*m_form).Label6->isVisible());
     const QString lastLine = QString::fromLatin1(contents("zrx1.txt")).trimmed().split("\r\n").last();
     const QString readAt = lastLine.section('\t', 1, 1);
-    QCOMPARE(m_form->Edit3->toolTip(), "Odczyt z godziny " + readAt);
+    QCOMPARE(widgetsOf(*m_form).Edit3->toolTip(), "Odczyt z godziny " + readAt);
     QVERIFY(!note.isShown());
 
     // Two cycles without a reply: the note, in red, in the plot's top-right corner.
     QTRY_VERIFY_WITH_TIMEOUT(note.isShown(), 6000);
     QCOMPARE(note.text(), "Brak odczytu od " + readAt);
     QCOMPARE(note.colour(), QColor(Qt::red));
-    const QRectF plot = m_form->Chart1->chart()->plotArea();
+    const QRectF plot = widgetsOf(*m_form).Chart1->chart()->plotArea();
     QVERIFY(plot.contains(note.rect()));
     QVERIFY(note.rect().right() > plot.right() - 10 && note.rect().top() < plot.top() + 10);
-    QCOMPARE(m_form->Edit3->text(), QStringLiteral("x?!zz!!"));
-    QCOMPARE(m_form->Edit3->toolTip(), "Odczyt z godziny " + readAt);
+    QCOMPARE(widgetsOf(*m_form).Edit3->text(), QStringLiteral("x?!zz!!"));
+    QCOMPARE(widgetsOf(*m_form).Edit3->toolTip(), "Odczyt z godziny " + readAt);
     QCOMPARE(m_form->state().SampleCount, 2);
 
     // The next reading takes the note away.

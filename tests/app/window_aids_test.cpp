@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "chart_view.h"
 #include "discovery_progress.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -113,7 +114,7 @@ void TestWindowAids::theScanIsBusyUntilItsBox()
         const std::string r = reply.toStdString();
         return std::vector<std::uint8_t>(r.begin(), r.end());
     });
-    m_form->OpenComm->click();
+    widgetsOf(*m_form).OpenComm->click();
 
     QVERIFY(busyOnPort7);
     QCOMPARE(shown, portAttemptText(7));
@@ -128,7 +129,7 @@ void TestWindowAids::theScanIsBusyUntilItsBox()
 void TestWindowAids::anErrorEndsTheBusyLook()
 {
     try {
-        DiscoveryProgress progress(*m_dialogs, m_form->Chart1);
+        DiscoveryProgress progress(*m_dialogs, widgetsOf(*m_form).Chart1);
         progress.attempt(3);
         QVERIFY(busy());
         QCOMPARE(portLabel(*m_form)->text(), portAttemptText(3));

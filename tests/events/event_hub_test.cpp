@@ -69,9 +69,9 @@ TEST_F(EventHubTest, ARecordingFromStartToStop)
     hub.stateChanged(SessionState::Measuring, "");
     hub.acknowledged();
     // The thermometer gone: one device-lost however often a retry fails.
-    hub.stateChanged(SessionState::Paused, "Port zniknął");
+    hub.stateChanged(SessionState::Failed, "Port zniknął");
     hub.stateChanged(SessionState::Measuring, "");
-    hub.stateChanged(SessionState::Paused, "Port zniknął");
+    hub.stateChanged(SessionState::Failed, "Port zniknął");
     hub.stateChanged(SessionState::Measuring, "");
     // A log that cannot be written holds the line; retrying it is no resume.
     hub.stateChanged(SessionState::HoldingLine, "Dysk pełny");

@@ -21,6 +21,7 @@
 #include "sim_process.h"
 #include "startup.h"
 #include "temp_dir.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -60,8 +61,8 @@ private slots:
     void unwritableSettingsAreReported();
 
 private:
-    void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
-    QString caption() const { return m_form->OpenComm->text(); }
+    void press() { QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton); }
+    QString caption() const { return widgetsOf(*m_form).OpenComm->text(); }
     void recordThenDeleteTheLog(std::string& header);
 
     std::unique_ptr<AppFixture> m_fx;
@@ -273,13 +274,13 @@ void TestFaultWindow::unwritableSettingsAreReported()
     if (kind == SettingsFault::FullDisk)
         disk->fill();
 
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(*m_form).Button1, Qt::LeftButton);
     const auto& shown = m_fx->services.dialogs.shown;
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].kind, std::string("error"));
     QCOMPARE(QString::fromStdString(shown[0].text), message);
     // The window goes on: a second save reports again.
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(*m_form).Button1, Qt::LeftButton);
     QCOMPARE(shown.size(), std::size_t{2});
 
     m_form.reset();

@@ -14,6 +14,7 @@
 #include "log_reader.h"
 #include "recording_session.h"
 #include "slow_fsync.h"
+#include "widgets_of.h"
 
 namespace pom::test {
 
@@ -31,7 +32,7 @@ private slots:
     void stopLetsTheLineInHandFinishPastThePortLimit();
 
 private:
-    void press() { QTest::mouseClick(m_form->OpenComm, Qt::LeftButton); }
+    void press() { QTest::mouseClick(widgetsOf(*m_form).OpenComm, Qt::LeftButton); }
     bool plik() { return m_form->controls().enabled(Ctl::Plik1); }
     // Waits until the worker is inside the forced write of a line.
     bool lineGoingDown(int delayMs)
@@ -71,7 +72,7 @@ void TestSlowDisk::fileMenuWaitsForTheLineAndSaveAsDoublesNothing()
     timer.start();
     press();
     QVERIFY(timer.elapsed() < 1000);  // the window answers at once
-    QCOMPARE(m_form->OpenComm->text(), QStringLiteral("&Wznów"));
+    QCOMPARE(widgetsOf(*m_form).OpenComm->text(), QStringLiteral("&Wznów"));
     QVERIFY(!plik());
     // "Plik" comes only once the line is down, and Save as follows at once.
     QVERIFY(QTest::qWaitFor([&] { return plik(); }, SlowSyncMs + 2000));
@@ -81,7 +82,7 @@ void TestSlowDisk::fileMenuWaitsForTheLineAndSaveAsDoublesNothing()
 
     const std::string copy = m_fixture->dir.file("copy.txt").toStdString();
     m_fixture->services.dialogs.nextSave = copy;
-    m_form->Zapisz1->trigger();
+    widgetsOf(*m_form).Zapisz1->trigger();
     QCOMPARE(m_form->state().LogFileName, copy);
     const std::size_t atSave = readLog(copy).counts.size();
     QVERIFY(atSave >= 2);

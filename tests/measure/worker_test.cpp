@@ -134,7 +134,7 @@ TEST_F(Worker, TimeSpentPausedCountsTowardsTheWaitInProgress)
 }
 
 // The worker meets an error nothing in the cycle handles: it says so, the
-// session stands paused, and a resume records on from the next count.
+// session stands failed, and a resume records on from the next count.
 TEST_F(Worker, AWorkerEndedByAnErrorReportsItAndResumesWithTheCountGoingOn)
 {
     std::atomic<int> queries{0};
@@ -144,7 +144,7 @@ TEST_F(Worker, AWorkerEndedByAnErrorReportsItAndResumesWithTheCountGoingOn)
         return {'+', '0', '0', '2', '3', '.', '5', '\r'};
     };
     session.start();
-    ASSERT_TRUE(serveUntil([&] { return session.state() == SessionState::Paused; }, Ms(5000)));
+    ASSERT_TRUE(serveUntil([&] { return session.state() == SessionState::Failed; }, Ms(5000)));
     EXPECT_EQ(errors, std::vector<std::string>{"Port gone"});
     EXPECT_EQ(counts(), (std::vector<int>{1, 2, 3}));
 

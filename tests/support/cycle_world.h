@@ -2,7 +2,6 @@
 // The recorder's state and the stand-ins for its window that a cycle, a
 // recording session or discovery works on. Tests build CycleEnv, SessionParts
 // and DiscoveryEnv only here, so that a change to them is made in one place.
-// RunFlag is set: a cycle records at once.
 #include "chart_model.h"
 #include "cycle.h"
 #include "cycle_state.h"
@@ -35,10 +34,12 @@ public:
     // Discovery that freezes this chart's time axis, as the window's does.
     DiscoveryEnv discoveryEnv(SerialPort& port);
 
-    ChannelState channel;
-    LogState log;
-    SampleState samples;
-    CycleState cycle;
+    RecordingState state;
+    // Its slices, by the names the tests use.
+    ChannelState& channel = state;
+    LogState& log = state;
+    SampleState& samples = state;
+    CycleState& cycle = state;
     FakeControls controls;
     FakeDialogs dialogs;
     ChartModel chart;
@@ -46,6 +47,9 @@ public:
     SystemClock systemClock;
     Clock& clock;  // one of the two above
     RegionalFormats formats = regionalFormatsFromPatterns("%d.%m.%Y", "%H:%M:%S");
+
+private:
+    Collaborators with(SerialPort& port) { return {port, controls, chart, clock, formats}; }
 };
 
 } // namespace pom::test
