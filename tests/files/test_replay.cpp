@@ -179,6 +179,23 @@ TEST(ReplayTest, AnInvalidTimeEndsTheReplayAndKeepsThePointsBeforeIt)
     }
 }
 
+// The chart gets a replay's points in one go, however many: then its store
+// is filled in one pass and the view reduces it to its pixel columns once.
+TEST(ReplayTest, TheChartGetsAllThePointsAtOnce)
+{
+    Recorder r;
+    std::string file = Header;
+    for (int i = 0; i < 500; ++i)
+        file += std::to_string(i + 1) + "\t10:00:00\t+0020.0\r\n";
+    std::vector<std::size_t> countsHeard;
+    r.chart.setChangeListener([&] {
+        if (countsHeard.empty() || countsHeard.back() != r.chart.pointCount())
+            countsHeard.push_back(r.chart.pointCount());
+    });
+    r.replay(file);
+    EXPECT_EQ(countsHeard, (std::vector<std::size_t>{0, 500}));
+}
+
 // One measurement line after the header, read on its own.
 ReplayedLine readLine(const std::string& line, const RegionalFormats& formats)
 {
