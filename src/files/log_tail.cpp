@@ -38,7 +38,15 @@ public:
         m_line.append(piece.substr(0, kept));
         m_full = cr != std::string_view::npos || m_line.size() == m_limit;
     }
-    std::string_view line() const { return m_line; }
+    // The whole line, whose last piece is piece: that piece itself, cut, when
+    // the line lies in it whole, so that its bytes need no copying.
+    std::string_view end(std::string_view piece)
+    {
+        if (m_line.empty() && !m_full)
+            return piece.substr(0, std::min(piece.find('\r'), m_limit));
+        add(piece);
+        return m_line;
+    }
     void next()
     {
         m_line.clear();
@@ -74,11 +82,12 @@ bool LogTail::read(const std::function<void(std::string_view line)>& take)
         const std::string_view bytes(chunk.data(), got);
         for (std::size_t from = 0; from < got;) {
             const std::size_t lf = bytes.find('\n', from);
-            keeper.add(bytes.substr(from, lf == std::string_view::npos ? got - from : lf - from));
-            if (lf == std::string_view::npos)
+            if (lf == std::string_view::npos) {
+                keeper.add(bytes.substr(from));
                 break;
+            }
             m_offset = chunkAt + lf + 1;
-            take(keeper.line());
+            take(keeper.end(bytes.substr(from, lf - from)));
             keeper.next();
             from = lf + 1;
         }

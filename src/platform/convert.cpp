@@ -226,7 +226,7 @@ std::size_t scanExponent(std::string_view text, std::size_t pos, long& exponent)
 
 } // namespace
 
-double valDouble(const std::string& text, std::int32_t& errorPos)
+double valDouble(std::string_view text, std::int32_t& errorPos)
 {
     std::size_t pos = 0;
     const bool negative = skipSpacesAndSign(text, pos);
@@ -245,8 +245,7 @@ double valDouble(const std::string& text, std::int32_t& errorPos)
         // from_chars would, at a fraction of its cost.
         value = static_cast<double>(m.whole) / ExactPowersOfTen[m.fractionDigits];
     } else {
-        const std::string_view whole(text);
-        value = decimalValue(whole.substr(start, pos - start), whole.substr(start, m.end - start), exponent);
+        value = decimalValue(text.substr(start, pos - start), text.substr(start, m.end - start), exponent);
     }
     return negative ? -value : value;
 }
@@ -362,14 +361,14 @@ private:
 
 } // namespace
 
-double strToTime(const std::string& text, const RegionalFormats& formats)
+double strToTime(std::string_view text, const RegionalFormats& formats)
 {
     auto ms = scanLogTime(text, formats);
     if (!ms)
         ms = TimeScanner(text, formats).scan();
     if (ms)
         return static_cast<double>(*ms) / MsPerDay;
-    throw ConvertError("'" + text + "' is not a valid time");
+    throw ConvertError("'" + std::string(text) + "' is not a valid time");
 }
 
 std::string intToStr(std::int64_t value)

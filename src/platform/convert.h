@@ -32,13 +32,13 @@ std::int32_t valInt(const std::string& text, std::int32_t& errorPos);
 // Decimal text to double, never fails: leading spaces, sign, digits, an optional
 // point and exponent. The value is the longest valid prefix, 0 when there is none;
 // errorPos as for valInt. The decimal point is always ".", whatever the locale.
-double valDouble(const std::string& text, std::int32_t& errorPos);
+double valDouble(std::string_view text, std::int32_t& errorPos);
 
 // A time text in the regional format to a fraction of a day: hours, the time
 // separator, minutes, optionally the separator and seconds, spaces around the
 // parts, an optional AM/PM designator before or after (then hours 1 to 12).
 // Raises ConvertError "'<text>' is not a valid time".
-double strToTime(const std::string& text, const RegionalFormats& formats);
+double strToTime(std::string_view text, const RegionalFormats& formats);
 
 std::string intToStr(std::int64_t value);
 

@@ -18,7 +18,7 @@ bool isDigit(char c)
 
 // The decimal conversion used for readings, taken only when it used the
 // whole text and gave a finite number.
-std::optional<double> wholeDecimal(const std::string& text)
+std::optional<double> wholeDecimal(std::string_view text)
 {
     std::int32_t errorPos = 0;
     const double value = valDouble(text, errorPos);
@@ -49,7 +49,7 @@ std::optional<double> ReadingNumber(std::string_view valueText)
     if (first == std::string_view::npos)
         return std::nullopt;
     const std::size_t last = valueText.find_last_not_of(Blanks);
-    return wholeDecimal(std::string(valueText.substr(first, last + 1 - first)));
+    return wholeDecimal(valueText.substr(first, last + 1 - first));
 }
 
 std::optional<double> FullReading(std::string_view valueText)

@@ -75,6 +75,44 @@ TEST(LogTailTest, ALineAcrossTheReadsChunksIsReadWhole)
     EXPECT_EQ(t.read(), expected);
 }
 
+// The lines of whole bytes worked out one byte at a time: up to each LF,
+// the bytes before the line's first CR, at most the replay's limit of them.
+Lines linesOf(const std::string& bytes)
+{
+    Lines lines;
+    std::string line;
+    bool cut = false;
+    for (const char c : bytes) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            cut = false;
+        } else {
+            cut = cut || c == '\r' || line.size() == ReplayReader::LineLimit;
+            if (!cut)
+                line += c;
+        }
+    }
+    return lines;
+}
+
+// A line that starts a little before the edge of the 64 KiB block the file is
+// read in, so that the edge falls before, at and after its CR and its limit.
+TEST(LogTailTest, ALineCutAtTheEdgeOfAReadBlockIsCutAsAWholeOne)
+{
+    const std::string lines[] = {"\rafter CR", "ab\rcd", "", std::string(200, 'x'),
+                                 std::string(104, 'y') + "\rz", std::string(105, 'z') + "\r"};
+    test::TempDir dir;
+    const std::string name = dir.file("zrx1.txt");
+    for (const std::size_t before : {0u, 1u, 2u, 3u, 4u, 5u, 50u, 103u, 104u, 105u, 106u, 107u, 150u})
+        for (const std::string& line : lines) {
+            const std::string bytes = std::string(65536 - before - 2, 'p') + "\r\n" + line + "\r\nlast\n";
+            test::writeBytes(name, bytes);
+            Tail t(name);
+            ASSERT_EQ(t.read(), linesOf(bytes)) << before << " before the edge: " << line;
+        }
+}
+
 TEST(LogTailTest, AnotherFileUnderTheNameOrACutFileIsReadFromItsStart)
 {
     test::TempDir dir;

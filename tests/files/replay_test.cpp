@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +160,8 @@ TEST(ReplayTest, AnInvalidTimeEndsTheReplayAndKeepsThePointsBeforeIt)
         {"an empty line", Header + "1\t10:00:00\t+0001.0\r\n\r\n3\t10:00:04\t+0003.0\r\n", 1,
          "'' is not a valid time", Dated},
         {"the first line", Header + "1\t1O:00:00\t+0001.0\r\n", 0, "'1O:00:00' is not a valid time", Untitled},
+        {"a letter of the code page in the time", Header + "1\t10:00:00\t+0001.0\r\n2\t10:00:0\xB9\t+0002.0\r\n",
+         1, "'10:00:0ą' is not a valid time", Dated},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +177,77 @@ TEST(ReplayTest, AnInvalidTimeEndsTheReplayAndKeepsThePointsBeforeIt)
         EXPECT_EQ(r.chart.title(), c.title);
         EXPECT_TRUE(r.chart.bottomAutomatic());
     }
+}
+
+// The chart gets a replay's points in one go, however many: then its store
+// is filled in one pass and the view reduces it to its pixel columns once.
+TEST(ReplayTest, TheChartGetsAllThePointsAtOnce)
+{
+    Recorder r;
+    std::string file = Header;
+    for (int i = 0; i < 500; ++i)
+        file += std::to_string(i + 1) + "\t10:00:00\t+0020.0\r\n";
+    std::vector<std::size_t> countsHeard;
+    r.chart.setChangeListener([&] {
+        if (countsHeard.empty() || countsHeard.back() != r.chart.pointCount())
+            countsHeard.push_back(r.chart.pointCount());
+    });
+    r.replay(file);
+    EXPECT_EQ(countsHeard, (std::vector<std::size_t>{0, 500}));
+}
+
+// One measurement line after the header, read on its own.
+ReplayedLine readLine(const std::string& line, const RegionalFormats& formats)
+{
+    ReplayReader reader;
+    SampleState samples;
+    EXPECT_FALSE(reader.take(LogHeaderPrefix + "05.03.2024", samples, formats).has_value());
+    EXPECT_FALSE(reader.take("", samples, formats).has_value());
+    const auto read = reader.take(line, samples, formats);
+    if (!read) {
+        ADD_FAILURE() << "no measurement from " << line;
+        return {};
+    }
+    EXPECT_EQ(samples.Temperature, read->point.y) << line;
+    return *read;
+}
+
+// The value field as logged, whatever it holds: its number with the sign
+// applied is the Temperature, and only a field that is one number as a whole,
+// sign included, is drawn.
+TEST(ReplayReaderTest, AValueIsDrawnOnlyWhenTheWholeFieldIsANumber)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* field;
+        double temperature;
+        bool drawn;
+    } cases[] = {
+        {"+0020.1", 20.1, true},       {"-0012.3", -12.3, true},     {"+000021", 21.0, true},
+        {"+.12345", 0.12345, true},    {"-1e+004", -10000.0, true},  {"+0021.5x", 21.5, true},
+        {"+1e-999", 0.0, true},        {" 0023.5", -23.5, true},     {"+0021. ", 21.0, true},
+        {"\t0023.5", -23.5, false},    {"+ 023.5", 23.5, false},     {"+  21.5", 21.5, false},
+        {"++023.5", 23.5, false},      {"+-023.5", -23.5, false},    {"x0021.5", -21.5, false},
+        {"+00 1.5", 0.0, false},       {"+0021,5", 21.0, false},     {"+00021", 21.0, false},
+        {"+00", 0.0, false},           {"-", -0.0, false},           {"", -0.0, false},
+        {"+1e9999", infinity, false},  {"-1e9999", -infinity, false},
+    };
+    for (const auto& c : cases) {
+        const ReplayedLine read = readLine(std::string("1\t10:00:00\t") + c.field, Formats);
+        EXPECT_EQ(read.point.y, c.temperature) << '"' << c.field << '"';
+        EXPECT_EQ(std::signbit(read.point.y), std::signbit(c.temperature)) << '"' << c.field << '"';
+        EXPECT_EQ(read.hasPoint, c.drawn) << '"' << c.field << '"';
+        EXPECT_EQ(read.valueText, std::string(c.field).substr(0, 7)) << '"' << c.field << '"';
+    }
+}
+
+// The time field is read as the text its code page 1250 bytes stand for.
+TEST(ReplayReaderTest, ATimeWithLettersOfTheCodePageReadsAsTheirText)
+{
+    RegionalFormats formats = Formats;
+    formats.pmDesignator = "P\xC5\x81"; // "PŁ"
+    EXPECT_NEAR(readLine("1\t01:00 P\xA3\t+0020.0", formats).point.x, at(13, 0, 0), Tolerance);
+    EXPECT_THROW(readLine("1\t01:00 P\xA3\t+0020.0", Formats), ConvertError);
 }
 
 // The current log stays the one measuring can append to.
