@@ -31,12 +31,6 @@ ChartView::ChartView(ChartModel& model, QWidget* parent) : QChartView(parent), m
 {
     setUpChart();
     m_interaction = new ChartInteraction(*this);
-    m_refreshTimer.setSingleShot(true);
-    // Once the event loop is free again: a sample's axis change and point
-    // come in one call from the worker, and are drawn together, in the same
-    // wake-up, never on a timer of their own.
-    m_refreshTimer.setInterval(0);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &ChartView::refresh);
     // A new width means new pixel columns; anything else leaves the copy valid.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
         m_ticks->chartResized();
@@ -138,11 +132,19 @@ void ChartView::setCalendar(const ChartCalendar& calendar)
     showRecorderRange();
 }
 
+// Once the event loop is free again, as a posted call: a sample's axis
+// change and point come in one task from the worker and are drawn together,
+// and the call runs before the window's low-priority repaint, so the chart
+// and the reading reach the screen in one paint, in the same wake-up.
 void ChartView::scheduleRefresh()
 {
-    // Not restarted by further changes, so a refresh is never put off for long.
-    if (!m_refreshTimer.isActive())
-        m_refreshTimer.start();
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_refreshPending)
+            refresh();
+    }, Qt::QueuedConnection);
 }
 
 int ChartView::plotColumns() const
@@ -154,7 +156,7 @@ int ChartView::plotColumns() const
 
 void ChartView::refresh()
 {
-    m_refreshTimer.stop();
+    m_refreshPending = false;
     // Each of these makes Qt Charts lay the whole line out again, so only
     // what changed is set.
     const QString title = QString::fromStdString(m_model.title());

@@ -73,7 +73,7 @@ private:
     QLineSeries* m_series = nullptr;     // owned by the chart
     QDateTimeAxis* m_timeAxis = nullptr; // owned by the chart
     QValueAxis* m_valueAxis = nullptr;   // owned by the chart
-    QTimer m_refreshTimer;
+    bool m_refreshPending = false;  // a refresh is posted
     int m_columns = 0;
     std::unique_ptr<PlotNote> m_noReadingNote;
     std::unique_ptr<PlotNote> m_zoomNote;

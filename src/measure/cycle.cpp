@@ -21,11 +21,11 @@ void NoReply(CycleEnv& e)
         e.hooks.beep();
     e.state.RxBuffer.fill(0);
     NoteNoReply(e.silence, e.with.chart, e.state.StartTime, e.with.formats);
-    if (e.hooks.shown)
-        e.hooks.shown();
     if (e.hooks.observed)
         e.hooks.observed(
             CycleObservation{false, std::nullopt, {}, false, {}, {}, e.with.clock.now(), e.with.clock.steadyMs()});
+    if (e.hooks.shown)
+        e.hooks.shown();
 }
 
 // An interval field that does not convert keeps its last value.
@@ -123,6 +123,8 @@ bool MeasurementCycle(CycleEnv& e)
         Tolerate([&] { PlotSample(e.with.chart, e.with.controls, e.with.clock, e.state.Temperature); });
         Tolerate([&] { EvaluateAlarm(e.with.controls, e.state.Temperature, e.memory); });
     }
+    if (e.hooks.observeWithDisplay)
+        Observe(e, number, cp1250ToUtf8(value), readAt);
     if (e.hooks.shown)
         e.hooks.shown();
     line.close();
@@ -131,7 +133,8 @@ bool MeasurementCycle(CycleEnv& e)
         return false;
     if (e.hooks.logged)
         e.hooks.logged(line.line());
-    Observe(e, number, cp1250ToUtf8(value), readAt);
+    if (!e.hooks.observeWithDisplay)
+        Observe(e, number, cp1250ToUtf8(value), readAt);
     // The wait takes the interval fields as they are now, and follows them
     // while it runs.
     RecomputeInterval(e);

@@ -46,8 +46,12 @@ struct CycleHooks {
     // A measurement line is in the log, as written there (without CR LF).
     // Called outside the log section, so a slow reader never holds a stop.
     std::function<void(const std::string& line)> logged = {};
-    // After each cycle's reply, or its lack; outside the log section.
+    // After each cycle's reply, or its lack; outside the log section, after
+    // the line is down, unless observeWithDisplay.
     std::function<void(const CycleObservation& seen)> observed = {};
+    // The observation goes with the sample's display steps, before shown:
+    // where both reach the window as one task, it wakes once a sample.
+    bool observeWithDisplay = false;
     // The sample's display steps are made: where they are gathered, they go
     // to the window now, before the line is forced to disk.
     std::function<void()> shown = {};

@@ -59,14 +59,16 @@ CycleEnv& RecordingSession::env()
             hooks.shown = [this] { m_display.hand(); };
         }
         hooks.logged = onWorkerWith(p.logged);
-        if (p.observer && p.worksOnAnyThread)
+        if (p.observer && p.worksOnAnyThread) {
             hooks.observed = [this](const CycleObservation& seen) { m_parts.observer->observed(seen); };
-        else if (p.observer)
-            // The worker does not wait for the events to be judged: it goes on
-            // to its interval while the window takes them.
+        } else if (p.observer) {
+            // Judged by the window with the sample's display, in the same
+            // task: the worker does not wait for it.
             hooks.observed = [this](const CycleObservation& seen) {
-                m_ui.post([this, seen] { m_parts.observer->observed(seen); });
+                m_display.later([this, seen] { m_parts.observer->observed(seen); });
             };
+            hooks.observeWithDisplay = true;
+        }
         const Collaborators with = p.worksOnAnyThread ? p.with : p.with.through(m_display.controls(), m_display.chart());
         m_env = std::make_unique<CycleEnv>(CycleEnv{p.state, with, *m_cycleGate, std::move(hooks), p.replyWaitMs});
     }
