@@ -19,13 +19,7 @@ fi
 
 . "$here/../tests/app/own_x_display.sh"
 start_own_display
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-to_end+=($!)
-for _ in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_accessibility_bus
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
   "$build/bench/bench_recording" "$seconds" "$idle" 2>/dev/null
 echo "== pomiarownik-rec"

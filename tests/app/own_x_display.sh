@@ -2,7 +2,7 @@
 #   start_own_display [screen]
 # which starts Xvfb on a display number that Xvfb picks and reports itself
 # (-displayfd), so that two tests starting at once never end up on one
-# server, and exports DISPLAY. On exit the processes listed in $to_end, the
+# server, and exports DISPLAY; and start_accessibility_bus (below). On exit the processes listed in $to_end, the
 # program under test ($app_pid, when set) and Xvfb are ended and the directory
 # removed.
 
@@ -30,4 +30,16 @@ start_own_display() {
   [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
   export DISPLAY=:$(head -n 1 "$work/display")
   unset QT_QPA_PLATFORM
+}
+
+# The accessibility bus on the session bus already running (dbus-run-session),
+# as a desktop with assistive technology has it; ready once it answers.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+  to_end+=($!)
+  for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && break
+    sleep 0.1
+  done
 }
