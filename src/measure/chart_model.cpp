@@ -156,15 +156,17 @@ void ChartModel::setSeriesActive(bool on)
 
 ChartModel::Extremes ChartModel::pick(Extremes a, Extremes b) const
 {
-    return {m_points[b.low].y < m_points[a.low].y ? b.low : a.low,
-            m_points[b.high].y > m_points[a.high].y ? b.high : a.high};
+    const bool lower = b.lowY < a.lowY;
+    const bool higher = b.highY > a.highY;
+    return {lower ? b.low : a.low, higher ? b.high : a.high, lower ? b.lowY : a.lowY, higher ? b.highY : a.highY};
 }
 
 ChartModel::Extremes ChartModel::element(std::size_t level, std::size_t index) const
 {
     if (level == 0) {
         const auto i = static_cast<std::uint32_t>(index);
-        return {i, i};
+        const double y = m_points[index].y;
+        return {i, i, y, y};
     }
     return m_levels[level - 1][index];
 }
@@ -226,7 +228,7 @@ std::optional<std::pair<double, double>> ChartModel::yRange(double xMin, double 
     if (first >= last)
         return std::nullopt;
     const Extremes e = extremesOf(first, last);
-    return std::pair{m_points[e.low].y, m_points[e.high].y};
+    return std::pair{e.lowY, e.highY};
 }
 
 void ChartModel::appendColumn(std::vector<ChartPoint>& out, std::size_t first,

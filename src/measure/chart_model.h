@@ -64,9 +64,13 @@ public:
 
 private:
     // Indices of the lowest and the highest point of a range.
+    // With their values: comparing them then reads no point, which at a
+    // million points would be a cache miss each.
     struct Extremes {
         std::uint32_t low = 0;
         std::uint32_t high = 0;
+        double lowY = 0.0;
+        double highY = 0.0;
     };
 
     void changed();
