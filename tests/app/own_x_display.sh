@@ -19,8 +19,24 @@ cleanup() {
 trap cleanup EXIT
 
 start_own_display() {
-  local screen=${1:-1024x768x24}
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  local screen=${1:-1024x768x24} attempt
+  # A server that a test just ended may still be taking its socket away when
+  # a new one starts on the same number; the new one is then unreachable,
+  # and is started again once the old one is gone.
+  for attempt in 1 2 3; do
+    start_xvfb "$screen" || return 1
+    xdpyinfo >/dev/null 2>&1 && return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    sleep 0.5
+  done
+  echo "Xvfb started but cannot be reached on $DISPLAY"
+  return 1
+}
+
+start_xvfb() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
