@@ -7,23 +7,24 @@
 // bench/bench_recording.sh runs it offscreen, and under Xvfb on the xcb
 // platform with the accessibility bridge on, where the goals hold.
 #include <QApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "form.h"
+#include "log_reader.h"
 #include "process_cost.h"
 #include "qt_dialogs.h"
+#include "run_events.h"
 #include "serial_posix.h"
 #include "sim_process.h"
 
 namespace {
+
+using pom::test::runEventsFor;
 
 // The boxes that would wait for a person: the found thermometer's is taken
 // as read; anything else goes to stderr, and the run is not to be trusted.
@@ -38,20 +39,9 @@ public:
     void error(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
 };
 
-void runEventsFor(int ms)
+long samplesIn(const std::string& log)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-long logLines(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    long lines = 0;
-    for (std::string line; std::getline(in, line);)
-        ++lines;
-    return lines;
+    return static_cast<long>(pom::test::readLog(log).counts.size());
 }
 
 void report(const char* what, const pom::test::ProcessCost& cost, long samples, int seconds)
@@ -93,13 +83,13 @@ int main(int argc, char** argv)
     form->OpenCommClick();  // discovery
     form->OpenCommClick();  // measuring
     const std::string log = form->state().LogFileName;
-    for (int i = 0; i < 100 && logLines(log) < 3; ++i)
+    for (int i = 0; i < 100 && samplesIn(log) < 1; ++i)
         runEventsFor(100);
-    const long linesFrom = logLines(log);
+    const long samplesFrom = samplesIn(log);
     const auto from = pom::test::processCostNow();
     runEventsFor(seconds * 1000);
     const auto cost = pom::test::processCostNow() - from;
-    report("recording", cost, logLines(log) - linesFrom, seconds);
+    report("recording", cost, samplesIn(log) - samplesFrom, seconds);
     form->close();
     form.reset();
     return 0;

@@ -7,7 +7,6 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLineSeries>
-#include <QTimer>
 #include <QValueAxis>
 #include <memory>
 #include <optional>

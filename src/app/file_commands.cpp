@@ -83,7 +83,7 @@ void FileCommands::Otwrz1Click()
     // The points read before an error stay on the chart, so they get their dates too.
     const auto dateTheReplay = [&] {
         if (found.chosen)
-            m_env.view.setCalendar(replayCalendar(found.dateText, m_env.with.formats));
+            dateAxis(found.dateText);
     };
     std::optional<LogReplay> replay;
     try {
@@ -97,10 +97,14 @@ void FileCommands::Otwrz1Click()
     // The file may still be written by another recorder: it is followed.
     if (replay)
         m_follower = std::make_unique<LogFollower>(
-            std::move(*replay), FollowEnv{m_env.state, m_env.with.controls, m_env.with.chart, m_env.dialogs, m_env.with.formats,
-                                          [this](const std::string& dateText) {
-                                              m_env.view.setCalendar(replayCalendar(dateText, m_env.with.formats));
-                                          }});
+            std::move(*replay), FollowEnv{m_env.state, m_env.with.controls, m_env.with.chart, m_env.dialogs,
+                                          m_env.with.formats,
+                                          [this](const std::string& dateText) { dateAxis(dateText); }});
+}
+
+void FileCommands::dateAxis(const std::string& headerDate)
+{
+    m_env.view.setCalendar(replayCalendar(headerDate, m_env.with.formats));
 }
 
 void FileCommands::Zapisz1Click()

@@ -2,6 +2,7 @@
 // "Otwórz", "Zapisuj jako" and "Zapis ustawień": the replay, which may
 // follow a log still being written, the log's copy and the settings file.
 #include <memory>
+#include <string>
 
 #include "collaborators.h"
 #include "dialogs.h"
@@ -36,6 +37,9 @@ public:
     void endFollowing();
 
 private:
+    // The time axis dated from a replayed log's header.
+    void dateAxis(const std::string& headerDate);
+
     FileCommandsEnv m_env;
     std::unique_ptr<LogFollower> m_follower;
 };

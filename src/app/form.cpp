@@ -42,11 +42,10 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     m_events = std::make_unique<WindowEvents>(
         m_state, m_controls, [this] { return m_run.device ? m_run.device->model : std::string(); },
         m_services.dialogs, *m_w.Edit3, *this);
-    RunControlEnv run{m_state, m_with, m_services.dialogs, [] { QCoreApplication::exit(0); }, m_services.abandon,
-                      &m_events->observer()};
+    RunControlEnv run{m_state, m_with, m_services.dialogs, m_run, [] { QCoreApplication::exit(0); },
+                      m_services.abandon, &m_events->observer()};
     run.discoveryOver = m_w.Chart1;
     run.mirror = &m_mirror;
-    run.view = &m_run;
     m_runControl = std::make_unique<RunControl>(std::move(run));
     m_options = std::make_unique<OptionsControl>(
         OptionsEnv{m_state, m_controls, m_chartModel, [this] { m_runControl->intervalChanged(); }});

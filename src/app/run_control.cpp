@@ -35,7 +35,6 @@ namespace {
 
 RunControl::RunControl(RunControlEnv env)
     : m_env(std::move(env)),
-      m_view(m_env.view ? m_env.view : &m_ownView),
       m_session(sessionParts(),
                 [this] {
                     QMetaObject::invokeMethod(&m_context, [this] { m_session.serve(); },
@@ -78,7 +77,7 @@ void RunControl::Connect()
 {
     // The scan holds the window: a busy cursor and the port being tried.
     DiscoveryProgress progress(m_env.dialogs, m_env.discoveryOver);
-    RunView found = *m_view;
+    RunView found = m_env.view;
     DiscoveryEnv env{m_env.state, m_env.with, progress, [this] { FreezeTimeAxis(m_env.with.chart); },
                      [&progress](int portNumber) { progress.attempt(portNumber); }};
     // The port stays open from the moment a thermometer answered, even if the
@@ -104,12 +103,12 @@ void RunControl::StartMeasuring()
     }
     // Everything the worker reads first is in place before it starts.
     s.StartTime = m_env.with.clock.now();
-    RunView measuring = *m_view;
+    RunView measuring = m_env.view;
     measuring.session = SessionState::Measuring;
     measuring.recorded = true;
     show(measuring);
     m_env.with.chart.setTitle("Wykres z dnia " + formatDate(m_env.with.clock.now(), m_env.with.formats) + "  " +
-                         m_env.with.controls.text(Ctl::Edit6));
+                              m_env.with.controls.text(Ctl::Edit6));
     StartTimeWindow(m_env.with.chart, m_env.with.clock);
     m_session.start();
 }
@@ -119,17 +118,13 @@ void RunControl::StartMeasuring()
 void RunControl::Pause()
 {
     m_session.pause();
-    RunView paused = *m_view;
-    paused.session = m_session.state() == SessionState::Pausing ? SessionState::Pausing : SessionState::Paused;
-    show(paused);
+    showSession(m_session.state() == SessionState::Pausing ? SessionState::Pausing : SessionState::Paused);
 }
 
 void RunControl::Resume()
 {
     m_session.resume();
-    RunView measuring = *m_view;
-    measuring.session = SessionState::Measuring;
-    show(measuring);
+    showSession(SessionState::Measuring);
 }
 
 void RunControl::Zakocz1Click()
@@ -140,9 +135,9 @@ void RunControl::Zakocz1Click()
         m_env.abandon();
         return;
     }
-    if (m_view->device) {
+    if (m_env.view.device) {
         m_env.with.port.closeHandle(m_env.state.PortHandle);
-        m_view->device.reset();
+        m_env.view.device.reset();
     }
     m_env.quit();
 }
@@ -153,23 +148,28 @@ void RunControl::windowClosing()
         m_env.abandon();
 }
 
-// Held after a log failure, or ended by an error: the window shows it paused,
-// and the operator sees why once the worker's call, if any, has returned.
+// Every change the session makes is drawn; after a log failure or an error
+// the operator sees why once the worker's call, if any, has returned.
 void RunControl::sessionChanged(SessionState state, const std::string& error)
 {
     if (state == SessionState::Idle || state == SessionState::Ended)
         return;
-    RunView changed = *m_view;
-    changed.session = state;
-    show(changed);
+    showSession(state);
     if (!error.empty())
         later([this, error] { m_env.dialogs.error(withFullStop(error)); });
 }
 
 void RunControl::show(RunView next)
 {
-    PresentRun(m_env.with.controls, next, *m_view);
-    *m_view = std::move(next);
+    PresentRun(m_env.with.controls, next, m_env.view);
+    m_env.view = std::move(next);
+}
+
+void RunControl::showSession(SessionState state)
+{
+    RunView next = m_env.view;
+    next.session = state;
+    show(std::move(next));
 }
 
 void RunControl::later(std::function<void()> task)

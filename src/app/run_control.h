@@ -23,6 +23,10 @@ struct RunControlEnv {
     RecorderState& state;
     Collaborators with;
     Dialogs& dialogs;
+    // The run as the window shows it; the run control is its only writer.
+    // It outlives the run control, so the events still name the device found
+    // while the worker stops.
+    RunView& view;
     std::function<void()> quit;  // the application's end request
     // Ends the process at once, with code 0, when a port call is abandoned.
     std::function<void()> abandon;
@@ -30,8 +34,6 @@ struct RunControlEnv {
     SessionObserver* observer = nullptr;
     // Where the port being tried is shown during discovery; may be null.
     QWidget* discoveryOver = nullptr;
-    // The run as the window shows it; the run control is its only writer.
-    RunView* view = nullptr;
     // The controls' copy the worker reads; null: it asks the window.
     const ControlMirror* mirror = nullptr;
 };
@@ -49,7 +51,7 @@ public:
     void intervalChanged() { m_session.intervalChanged(); }
 
     SessionState sessionState() const { return m_session.state(); }
-    const RunView& view() const { return *m_view; }
+    const RunView& view() const { return m_env.view; }
 
 private:
     SessionParts sessionParts();
@@ -59,11 +61,11 @@ private:
     void Resume();
     void sessionChanged(SessionState state, const std::string& error);
     void show(RunView next);
+    // The view with the session in state.
+    void showSession(SessionState state);
     void later(std::function<void()> task);
 
     RunControlEnv m_env;
-    RunView m_ownView;  // when the window keeps none
-    RunView* m_view;
     QObject m_context;  // queued calls die with it
     RecordingSession m_session;
 };

@@ -57,7 +57,8 @@ void CrossingDisplay::callOnUi(const std::function<void()>& f)
 }
 
 // Controls: a text or check mark the window mirrors is read there, unless
-// the worker wrote it since the last hand-over.
+// the worker wrote it since its last call across, which alone waits until
+// every write before it is in.
 
 void CrossingDisplay::GatheredControls::write(Ctl c, std::function<void(Controls&)> call)
 {

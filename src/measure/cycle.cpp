@@ -85,8 +85,9 @@ bool HoldUntilLogged(CycleEnv& e, LogAppend& line)
 } // namespace
 
 // One sample, in the order that matters: the log is opened before the reply
-// is touched, the count and time window move before the line is written, and
-// the line is down (closed and forced to disk) before anyone hears of it.
+// is touched, the count and time window move before the line is written, the
+// display follows the line's write, and the line is down (closed and forced
+// to disk) before the log's readers hear of it.
 bool MeasurementCycle(CycleEnv& e)
 {
     ChannelState& ch = e.state;
@@ -107,6 +108,7 @@ bool MeasurementCycle(CycleEnv& e)
     KeepOnlyThisReply(ch);
     NormaliseReply(ch);
     const std::string value = ValueText(ch.RxBuffer);
+    const std::string valueUtf8 = cp1250ToUtf8(value);
     // A text that is not wholly a number, or a short reply that does not
     // fill the layout, is logged and shown as it came, but gives the chart
     // and the alarm no made-up value.
@@ -117,14 +119,14 @@ bool MeasurementCycle(CycleEnv& e)
     Tolerate([&] { UpdateTimeWindow(e.with.chart, e.with.controls, e.with.clock, e.state.StartTime, e.memory); });
     const DateTime readAt = e.with.clock.now();
     line.write(LogLineText(e.state.SampleCount, readAt, ch.RxBuffer, e.with.formats));
-    e.with.controls.setText(Ctl::Edit3, cp1250ToUtf8(value));
+    e.with.controls.setText(Ctl::Edit3, valueUtf8);
     NoteReply(e.silence, e.with.controls, e.with.chart, readAt, e.with.formats);
     if (number) {
         Tolerate([&] { PlotSample(e.with.chart, e.with.controls, e.with.clock, e.state.Temperature); });
         Tolerate([&] { EvaluateAlarm(e.with.controls, e.state.Temperature, e.memory); });
     }
     if (e.hooks.observeWithDisplay)
-        Observe(e, number, cp1250ToUtf8(value), readAt);
+        Observe(e, number, valueUtf8, readAt);
     if (e.hooks.shown)
         e.hooks.shown();
     line.close();
@@ -134,7 +136,7 @@ bool MeasurementCycle(CycleEnv& e)
     if (e.hooks.logged)
         e.hooks.logged(line.line());
     if (!e.hooks.observeWithDisplay)
-        Observe(e, number, cp1250ToUtf8(value), readAt);
+        Observe(e, number, valueUtf8, readAt);
     // The wait takes the interval fields as they are now, and follows them
     // while it runs.
     RecomputeInterval(e);

@@ -37,38 +37,33 @@ RecordingSession::~RecordingSession()
     m_thread.join();
 }
 
-std::function<void()> RecordingSession::onWorker(std::function<void()> call)
-{
-    if (!call || m_parts.worksOnAnyThread)
-        return call;
-    return [this, call = std::move(call)] { m_ui.call(call); };
-}
-
 CycleEnv& RecordingSession::env()
 {
     if (!m_env) {
         SessionParts& p = m_parts;
         CycleHooks hooks{
-            onWorker(p.beep),
+            {},
             [this](const std::string& message) { m_ui.call([this, &message] { holdLine(message); }); },
         };
-        if (!p.worksOnAnyThread) {
-            // A sample's writes, the signal with them, reach the window as one call.
+        if (p.worksOnAnyThread) {
+            hooks.beep = p.beep;
+            if (p.observer)
+                hooks.observed = [this](const CycleObservation& seen) { m_parts.observer->observed(seen); };
+        } else {
+            // A sample's writes reach the window as one task, and the no-reply
+            // signal and the events' judgement go with them: the worker does
+            // not wait for the window.
             if (p.beep)
                 hooks.beep = [this] { m_display.later(m_parts.beep); };
+            if (p.observer) {
+                hooks.observed = [this](const CycleObservation& seen) {
+                    m_display.later([this, seen] { m_parts.observer->observed(seen); });
+                };
+                hooks.observeWithDisplay = true;
+            }
             hooks.shown = [this] { m_display.hand(); };
         }
         hooks.logged = onWorkerWith(p.logged);
-        if (p.observer && p.worksOnAnyThread) {
-            hooks.observed = [this](const CycleObservation& seen) { m_parts.observer->observed(seen); };
-        } else if (p.observer) {
-            // Judged by the window with the sample's display, in the same
-            // task: the worker does not wait for it.
-            hooks.observed = [this](const CycleObservation& seen) {
-                m_display.later([this, seen] { m_parts.observer->observed(seen); });
-            };
-            hooks.observeWithDisplay = true;
-        }
         const Collaborators with = p.worksOnAnyThread ? p.with : p.with.through(m_display.controls(), m_display.chart());
         m_env = std::make_unique<CycleEnv>(CycleEnv{p.state, with, *m_cycleGate, std::move(hooks), p.replyWaitMs});
     }

@@ -110,7 +110,6 @@ private:
     void change(SessionState state, const std::string& error = {});
     CycleEnv& env();
     // The call as the worker makes it: directly, or on the serving thread.
-    std::function<void()> onWorker(std::function<void()> call);
     template <typename Arg>
     std::function<void(const Arg&)> onWorkerWith(std::function<void(const Arg&)> call)
     {

@@ -1,26 +1,16 @@
 // A window that is not recording and gets no input has nothing to do: it
 // must not wake on a timer of its own. Every thread of the process counts.
-#include <QEventLoop>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "app_fixture.h"
 #include "log_file.h"
 #include "process_cost.h"
+#include "run_events.h"
 
 using namespace pom;
 
 namespace {
-
-// The event loop for ms, with one timer to end it: unlike QTest::qWait,
-// which looks every few milliseconds and would be counted itself.
-void runEventsFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The loop's own end is one wake-up; a few more leave room for the system.
 constexpr std::int64_t MostWakeUps = 5;
@@ -62,10 +52,10 @@ void TestIdle::anIdleWindowSleeps()
         form.Otwrz1Click();
         QVERIFY(form.following());
     }
-    runEventsFor(1000);  // settled on screen
+    test::runEventsFor(1000);  // settled on screen
 
     const auto before = test::processCostNow();
-    runEventsFor(QuietMs);
+    test::runEventsFor(QuietMs);
     const auto woke = (test::processCostNow() - before).switches;
     QVERIFY2(woke <= MostWakeUps, qPrintable(QStringLiteral("%1 wake-ups in 10 s").arg(woke)));
 }
